@@ -1,0 +1,300 @@
+#include "line_codec.hpp"
+
+#include "failures.hpp"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace veltrano {
+
+namespace {
+
+constexpr std::size_t kMaxQueuedLines = 2;
+
+// Builds an ordered value from parser events. nlohmann's own ordered builder looks every key up
+// linearly, which makes an object with 100,000 keys take seconds; here large objects get an index.
+class OrderedBuilder {
+public:
+    explicit OrderedBuilder(Json& root) : root_(root) {}
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string&) { return put(Json(value)); }
+    bool string(std::string& value) { return put(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(std::string& key) {
+        frames_.back().key = std::move(key);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Frame {
+        Json* container;
+        std::string key;
+        std::unordered_map<std::string, std::size_t> index;  // filled once the object grows large
+    };
+
+    // Where the next value goes; for a repeated key, the earlier member's value (the last one wins).
+    Json* slot() {
+        if (frames_.empty()) return &root_;
+        Frame& frame = frames_.back();
+        if (frame.container->is_array()) {
+            auto& array = frame.container->get_ref<Json::array_t&>();
+            array.emplace_back();
+            return &array.back();
+        }
+        // The ordered map is a vector underneath: appending keeps insertion order without a search.
+        auto& object = static_cast<Json::object_t::Container&>(frame.container->get_ref<Json::object_t&>());
+        constexpr std::size_t kLinearLimit = 16;
+        if (object.size() < kLinearLimit) {
+            for (auto& member : object) {
+                if (member.first == frame.key) return &member.second;
+            }
+        } else {
+            if (frame.index.empty()) {
+                for (std::size_t i = 0; i < object.size(); ++i) frame.index.emplace(object[i].first, i);
+            }
+            auto found = frame.index.find(frame.key);
+            if (found != frame.index.end()) return &object[found->second].second;
+            frame.index.emplace(frame.key, object.size());
+        }
+        object.emplace_back(std::move(frame.key), Json());
+        return &object.back().second;
+    }
+
+    bool put(Json value) {
+        *slot() = std::move(value);
+        return true;
+    }
+
+    bool open(Json container) {
+        Json* target = slot();
+        *target = std::move(container);
+        frames_.push_back(Frame{target, {}, {}});
+        return true;
+    }
+
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Frame> frames_;
+};
+
+// The deepest nesting of arrays and objects, counted outside texts; stops early past `limit`.
+int nesting_depth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_text = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_text) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_text = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            in_text = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit) return deepest;
+            }
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+std::string encode_args(const std::optional<Json>& args) {
+    if (!args || args->is_null()) return "{}";
+    if (!args->is_object()) throw BridgeWrongType("arguments must be a JSON object");
+    try {
+        return args->dump(-1, ' ', false, Json::error_handler_t::strict);
+    } catch (const Json::exception& e) {
+        throw BridgeWrongType(e.what());
+    }
+}
+
+QByteArray request_line(std::int64_t id, std::string_view operation, std::string_view args_text) {
+    // The operation name comes from the fixed set, so it never needs escaping.
+    QByteArray line;
+    line.reserve(static_cast<qsizetype>(32 + operation.size() + args_text.size()));
+    line.append("{\"id\":").append(QByteArray::number(static_cast<qlonglong>(id)));
+    line.append(",\"op\":\"").append(operation.data(), static_cast<qsizetype>(operation.size()));
+    line.append("\",\"args\":").append(args_text.data(), static_cast<qsizetype>(args_text.size()));
+    line.append("}\n");
+    return line;
+}
+
+QByteArray quit_line(std::int64_t id) {
+    return QByteArray("{\"id\": ") + QByteArray::number(static_cast<qlonglong>(id)) +
+           QByteArray(", \"op\": \"quit\", \"args\": {}}\n");
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;  // overlong
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+Json decode_line(std::string_view line) {
+    if (line.size() >= 3 && std::memcmp(line.data(), "\xEF\xBB\xBF", 3) == 0) line.remove_prefix(3);
+    // The parser stops at a NUL, so `{"id":1}` followed by NUL and garbage would pass.
+    if (line.find('\0') != std::string_view::npos) throw LineDecodeError("NUL byte in line");
+    if (!is_valid_utf8(line)) throw LineDecodeError("line is not UTF-8");
+    if (nesting_depth(line, kMaxNestingDepth) > kMaxNestingDepth) throw LineDecodeError("nesting too deep");
+    Json value;
+    OrderedBuilder builder(value);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(line.begin(), line.end(), &builder, nlohmann::detail::input_format_t::json, true);
+    } catch (const Json::exception&) {
+        ok = false;
+    }
+    if (!ok) throw LineDecodeError("line is not one JSON value");
+    return value;
+}
+
+Json interpret_response(const Json& response, std::int64_t id) {
+    if (!response.is_object()) throw BridgeUnavailable(texts::bad_form);
+    const Json& got = field(response, "id");
+    bool same_id = false;
+    if (got.is_number_integer()) same_id = got.get<std::int64_t>() == id;
+    else if (got.is_number_unsigned()) same_id = id >= 0 && got.get<std::uint64_t>() == static_cast<std::uint64_t>(id);
+    else if (got.is_number_float()) same_id = got.get<double>() == static_cast<double>(id);
+    if (!same_id) throw BridgeUnavailable(texts::bad_form);
+
+    if (!is_true(field(response, "ok"))) {
+        std::string text = texts::refused;
+        if (has_key(response, "error")) {
+            const Json& error = field(response, "error");
+            if (error.is_object()) {
+                if (is_set(field(error, "message"))) text = display_text(field(error, "message"));
+                else if (is_set(field(error, "code"))) text = display_text(field(error, "code"));
+            } else {
+                text = display_text(error);
+            }
+        }
+        throw BridgeRejected(truncate_code_points(text, 240));
+    }
+
+    if (!has_key(response, "data")) return Json::object();
+    const Json& data = field(response, "data");
+    if (data.is_object()) return data;
+    Json wrapped = Json::object();
+    wrapped["value"] = data;
+    return wrapped;
+}
+
+void LineBuffer::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto newline = bytes.find('\n');
+        if (discarding_) {
+            if (newline == std::string_view::npos) return;
+            bytes.remove_prefix(newline + 1);
+            discarding_ = false;
+            continue;
+        }
+        const std::size_t segment = newline == std::string_view::npos ? bytes.size() : newline + 1;
+        if (static_cast<std::size_t>(partial_.size()) + segment > max_) {
+            partial_.clear();
+            partial_.squeeze();
+            push(Item{Kind::overflow, {}});
+            discarding_ = newline == std::string_view::npos;
+            bytes.remove_prefix(segment);
+            continue;
+        }
+        partial_.append(bytes.data(), static_cast<qsizetype>(segment));
+        bytes.remove_prefix(segment);
+        if (newline != std::string_view::npos) {
+            push(Item{Kind::line, std::move(partial_)});
+            partial_ = QByteArray();
+        }
+    }
+}
+
+void LineBuffer::finish() {
+    if (ended_) return;
+    if (!partial_.isEmpty()) push(Item{Kind::line, std::move(partial_)});
+    partial_ = QByteArray();
+    discarding_ = false;
+    ended_ = true;
+}
+
+void LineBuffer::push(Item item) {
+    if (items_.size() >= kMaxQueuedLines) return;
+    items_.push_back(std::move(item));
+}
+
+std::optional<LineBuffer::Item> LineBuffer::take() {
+    if (!items_.empty()) {
+        Item item = std::move(items_.front());
+        items_.pop_front();
+        return item;
+    }
+    if (ended_) return Item{Kind::end, {}};
+    return std::nullopt;
+}
+
+std::size_t LineBuffer::held_bytes() const {
+    std::size_t total = static_cast<std::size_t>(partial_.size());
+    for (const auto& item : items_) total += static_cast<std::size_t>(item.bytes.size());
+    return total;
+}
+
+}  // namespace veltrano

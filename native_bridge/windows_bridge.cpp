@@ -1,0 +1,127 @@
+#include "windows_bridge.hpp"
+
+#include "binary_search.hpp"
+#include "failures.hpp"
+#include "operations.hpp"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace veltrano {
+
+namespace {
+// Launching is normally a matter of milliseconds; the bound only keeps a wedged start from hanging.
+constexpr Seconds kStartBound{10.0};
+}  // namespace
+
+WindowsBridge::WindowsBridge(Platform platform, std::optional<QString> executable_path, double timeout_seconds,
+                             Timings timings)
+    : executable(executable_path ? executable_path : find_windows_binary(platform)),
+      timeout(timeout_seconds),
+      platform_(platform),
+      timings_(timings) {}
+
+WindowsBridge::~WindowsBridge() = default;
+
+bool WindowsBridge::available() const { return platform_ == Platform::windows && executable.has_value(); }
+
+QCoro::Task<Json> WindowsBridge::request(std::string operation, std::optional<Json> args) {
+    if (!available()) throw BridgeUnavailable(texts::not_installed);
+    const auto cls = timeout_class_of(operation);
+    if (!cls) throw BridgeInvalidArgument(texts::unknown_operation);
+    // Arguments that cannot be written fail before any process or id is touched.
+    const std::string args_text = encode_args(args);
+
+    auto guard = co_await _lock.lock();
+    if (!_proc || _proc->exited()) co_await _start();
+
+    std::exception_ptr failure;
+    try {
+        co_return co_await exchange(operation, args_text, read_timeout(*cls, timeout, timings_));
+    } catch (const BridgeRejected&) {
+        throw;  // the backend answered: the same process serves the next request
+    } catch (const BridgeUnavailable&) {
+        failure = std::current_exception();
+    } catch (...) {
+        failure = std::make_exception_ptr(BridgeUnavailable(texts::cannot_communicate));
+    }
+    // The conversation can no longer be trusted: a late line must never answer a later request.
+    co_await _stop();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<Json> WindowsBridge::exchange(std::string_view operation, const std::string& args_text,
+                                          Seconds read_bound) {
+    const std::int64_t id = ++_sequence;
+    if (!co_await _proc->write(request_line(id, operation, args_text), timings_.write)) {
+        throw BridgeUnavailable(texts::cannot_communicate);
+    }
+    auto read = co_await _proc->read_line(read_bound);
+    using Kind = BackendProcess::ReadResult::Kind;
+    switch (read.kind) {
+    case Kind::end:
+    case Kind::overflow:
+        throw BridgeUnavailable(texts::interrupted);
+    case Kind::timeout:
+    case Kind::io_error:
+        throw BridgeUnavailable(texts::cannot_communicate);
+    case Kind::line:
+        break;
+    }
+    const Json response =
+        decode_line(std::string_view(read.line.constData(), static_cast<std::size_t>(read.line.size())));
+    co_return interpret_response(response, id);
+}
+
+QCoro::Task<> WindowsBridge::_start() {
+    const QFileInfo info(*executable);
+    auto proc = std::make_unique<BackendProcess>();
+    const QStringList arguments{QString::fromLatin1("--bridge")};
+    const bool started = co_await proc->start(info.absoluteFilePath(), arguments, info.absolutePath(), kStartBound);
+    if (!started) throw BridgeUnavailable(texts::start_failed);
+    _proc = std::move(proc);
+}
+
+QCoro::Task<> WindowsBridge::_stop() {
+    std::unique_ptr<BackendProcess> proc = std::move(_proc);
+    if (!proc || proc->exited()) co_return;
+
+    bool orderly = true;
+    if (proc->input_open()) {
+        const std::int64_t id = ++_sequence;
+        orderly = co_await proc->write(quit_line(id), timings_.quit_write);
+        if (orderly) {
+            auto reply = co_await proc->read_line(timings_.quit_reply);
+            using Kind = BackendProcess::ReadResult::Kind;
+            if (reply.kind == Kind::line) {
+                try {
+                    decode_line(std::string_view(reply.line.constData(), static_cast<std::size_t>(reply.line.size())));
+                } catch (const LineDecodeError&) {
+                    orderly = false;
+                }
+            } else if (reply.kind != Kind::end) {
+                orderly = false;
+            }
+        }
+    }
+    if (orderly) {
+        if (proc->input_open()) proc->close_input();
+        if (co_await proc->wait_for_exit(timings_.exit_wait)) co_return;
+    }
+
+    if (!proc->exited()) {
+        proc->terminate();
+        if (!co_await proc->wait_for_exit(timings_.terminate_wait)) {
+            proc->kill();
+            co_await proc->wait_for_exit(std::nullopt);
+        }
+    }
+}
+
+QCoro::Task<> WindowsBridge::close() {
+    auto guard = co_await _lock.lock();
+    co_await _stop();
+}
+
+}  // namespace veltrano

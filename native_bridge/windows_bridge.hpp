@@ -1,0 +1,48 @@
+#pragma once
+// The bridge to the backend executable: one long-lived child process, one exchange at a time.
+
+#include "async_lock.hpp"
+#include "backend_process.hpp"
+#include "bridge.hpp"
+#include "platform.hpp"
+#include "timings.hpp"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace veltrano {
+
+class WindowsBridge final : public Bridge {
+public:
+    // Without an executable the search runs now; a path handed in is used as it is, untested.
+    explicit WindowsBridge(Platform platform, std::optional<QString> executable_path = std::nullopt,
+                           double timeout_seconds = kDefaultTimeoutSeconds, Timings timings = {});
+    ~WindowsBridge() override;
+
+    bool available() const override;
+    QCoro::Task<Json> request(std::string operation, std::optional<Json> args = std::nullopt) override;
+    QCoro::Task<> close() override;
+    BackendProcess* process() const override { return _proc.get(); }
+
+    const std::optional<QString> executable;
+    const Seconds timeout;
+
+    // The last id handed out (for tests and diagnostics).
+    std::int64_t sequence() const { return _sequence; }
+
+private:
+    QCoro::Task<> _start();
+    QCoro::Task<> _stop();
+    QCoro::Task<Json> exchange(std::string_view operation, const std::string& args_text, Seconds read_bound);
+
+    const Platform platform_;
+    const Timings timings_;
+    AsyncLock _lock;
+    std::unique_ptr<BackendProcess> _proc;
+    std::int64_t _sequence = 0;
+};
+
+}  // namespace veltrano

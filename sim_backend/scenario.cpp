@@ -1,0 +1,163 @@
+#include "scenario.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace sim {
+
+namespace {
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string from_hex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+void flood_stderr() {
+    std::thread([] {
+        const std::string chunk(4096, 'e');
+        for (;;) {
+            if (std::fwrite(chunk.data(), 1, chunk.size(), stderr) == 0) sleep_ms(1);
+        }
+    }).detach();
+}
+
+void stream_bytes(long long count, bool newline) {
+    const std::string chunk(64 * 1024, 'x');
+    while (count > 0) {
+        const auto n = static_cast<std::size_t>(std::min<long long>(count, static_cast<long long>(chunk.size())));
+        if (std::fwrite(chunk.data(), 1, n, stdout) != n) return;
+        count -= static_cast<long long>(n);
+    }
+    if (newline) std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void hang() {
+    for (;;) sleep_ms(1000);
+}
+
+void close_stdout() {
+    std::fflush(stdout);
+#ifdef _WIN32
+    std::fclose(stdout);
+#else
+    ::close(1);
+#endif
+}
+
+// Acts out one step for request `id`. Returns false when the process should stop reading.
+bool perform(const Json& step, const std::string& id_text, int& exit_code) {
+    sleep_ms(step.value("delay_ms", 0LL));
+
+    if (step.contains("respond")) {
+        Json response = Json::object();
+        const Json& given = step["respond"];
+        if (!step.value("omit_id", false) && !(given.is_object() && given.contains("id"))) {
+            response["id"] = Json::parse(id_text.empty() ? "null" : id_text);
+        }
+        if (given.is_object()) {
+            for (auto it = given.begin(); it != given.end(); ++it) response[it.key()] = it.value();
+        } else {
+            response = given;
+        }
+        std::string line = response.dump(-1, ' ', false, Json::error_handler_t::replace);
+        const auto wanted = step.value("line_bytes", 0LL);
+        if (wanted > 0 && static_cast<long long>(line.size()) + 1 < wanted) {
+            line.append(static_cast<std::size_t>(wanted - static_cast<long long>(line.size()) - 1), ' ');
+        }
+        write_raw(line + "\n");
+    }
+    if (step.contains("raw")) write_raw(replace_all(step["raw"].get<std::string>(), "%ID%", id_text));
+    if (step.contains("raw_hex")) write_raw(from_hex(step["raw_hex"].get<std::string>()));
+    if (step.contains("stream")) {
+        const Json& s = step["stream"];
+        stream_bytes(s.value("bytes", 0LL), s.value("newline", false));
+    }
+
+    const std::string then = step.value("then", std::string("continue"));
+    if (then == "close_stdout") close_stdout();
+    if (then == "exit") {
+        exit_code = step.value("exit_code", 0);
+        return false;
+    }
+    if (then == "hang") hang();
+    return true;
+}
+
+}  // namespace
+
+int run_scenario(const std::string& path, const std::string& record_path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "scenario: cannot open " << path << "\n";
+        return 3;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const Json scenario = Json::parse(text.str());
+
+    if (scenario.value("ignore_terminate", false)) std::signal(SIGTERM, SIG_IGN);
+    if (scenario.value("stderr_flood", false)) flood_stderr();
+
+    std::ofstream record;
+    if (!record_path.empty()) record.open(record_path, std::ios::binary | std::ios::app);
+
+    const Json quit = scenario.value("quit", Json::object());
+    std::size_t next_step = 0;
+    int exit_code = 0;
+    while (auto line = read_line()) {
+        if (record.is_open()) {
+            record << *line;
+            record.flush();
+        }
+        Json request;
+        try {
+            request = Json::parse(*line);
+        } catch (const Json::exception&) {
+            request = Json::object();
+        }
+        const std::string id_text = request.contains("id") ? request["id"].dump() : std::string();
+
+        if (request.value("op", std::string()) == "quit") {
+            if (quit.contains("reply_raw")) write_raw(quit["reply_raw"].get<std::string>());
+            else if (quit.value("reply", true)) write_json_line(Json{{"id", request["id"]}, {"ok", true}});
+            if (quit.value("exit", true)) {
+                sleep_ms(quit.value("exit_delay_ms", 0LL));
+                return 0;
+            }
+            continue;
+        }
+
+        Json step = Json{{"respond", Json{{"ok", true}, {"data", Json::object()}}}};
+        const Json by_id = scenario.value("by_id", Json::object());
+        const Json steps = scenario.value("steps", Json::array());
+        if (by_id.contains(id_text)) step = by_id[id_text];
+        else if (next_step < steps.size()) step = steps[next_step++];
+        else if (scenario.contains("default")) step = scenario["default"];
+
+        if (!perform(step, id_text, exit_code)) return exit_code;
+    }
+    return exit_code;
+}
+
+}  // namespace sim
