@@ -7,6 +7,11 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace veltrano {
 
@@ -28,15 +33,13 @@ BackendProcess::BackendProcess(std::size_t max_line_bytes)
         started_ = true;
         changed_.notify();
     });
+#ifndef Q_OS_UNIX
     QObject::connect(p, &QProcess::readyReadStandardOutput, [this] {
         drain();
         changed_.notify();
     });
-    QObject::connect(p, &QProcess::readChannelFinished, [this] {
-        drain();
-        lines_.finish();
-        changed_.notify();
-    });
+    QObject::connect(p, &QProcess::readChannelFinished, [this] { output_ended(); });
+#endif
     QObject::connect(p, &QProcess::bytesWritten, [this] { changed_.notify(); });
     QObject::connect(p, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         switch (error) {
@@ -56,10 +59,8 @@ BackendProcess::BackendProcess(std::size_t max_line_bytes)
         changed_.notify();
     });
     QObject::connect(p, &QProcess::finished, [this] {
-        drain();
-        lines_.finish();
         exited_ = true;
-        changed_.notify();
+        output_ended();
     });
 }
 
@@ -72,15 +73,53 @@ BackendProcess::~BackendProcess() {
         QObject::connect(orphan, &QProcess::finished, orphan, &QObject::deleteLater);
         orphan->kill();
     }
+#ifdef Q_OS_UNIX
+    if (output_fd_ >= 0) ::close(output_fd_);
+#endif
 }
 
 void BackendProcess::drain() {
-    // Reading everything each time keeps Qt's own buffer small; the line buffer enforces the bound.
+    // Reading everything each time keeps buffers small; the line buffer enforces the bound.
+#ifdef Q_OS_UNIX
+    if (output_fd_ < 0) return;
+    char chunk[64 * 1024];
+    // A cap per turn keeps a flooding backend from starving the rest of the event loop.
+    for (int turn = 0; turn < 16; ++turn) {
+        const ssize_t n = ::read(output_fd_, chunk, sizeof chunk);
+        if (n > 0) {
+            lines_.append(std::string_view(chunk, static_cast<std::size_t>(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n < 0) read_error_ = true;
+        output_notifier_.reset();
+        ::close(output_fd_);
+        output_fd_ = -1;
+        lines_.finish();
+        return;
+    }
+#else
     while (process_->bytesAvailable() > 0) {
         const QByteArray chunk = process_->read(64 * 1024);
         if (chunk.isEmpty()) break;
         lines_.append(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
     }
+#endif
+}
+
+void BackendProcess::output_ended() {
+    drain();
+#ifdef Q_OS_UNIX
+    // The process is gone; a grandchild may still hold the pipe, but nothing more is read from it.
+    if (exited_ && output_fd_ >= 0) {
+        output_notifier_.reset();
+        ::close(output_fd_);
+        output_fd_ = -1;
+    }
+#endif
+    lines_.finish();
+    changed_.notify();
 }
 
 QCoro::Task<bool> BackendProcess::wait_until(std::function<bool()> ready, std::optional<Seconds> bound) {
@@ -99,7 +138,24 @@ QCoro::Task<bool> BackendProcess::start(QString program, QStringList arguments, 
     process_->setProgram(program);
     process_->setArguments(arguments);
     process_->setWorkingDirectory(working_directory);
+#ifdef Q_OS_UNIX
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) co_return false;
+    const int child_end = fds[1];
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setChildProcessModifier([child_end] { ::dup2(child_end, STDOUT_FILENO); });
     process_->start(QIODevice::ReadWrite);
+    ::close(child_end);  // the child has its copy once start() returns
+    output_fd_ = fds[0];
+    ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
+    output_notifier_ = std::make_unique<QSocketNotifier>(output_fd_, QSocketNotifier::Read);
+    QObject::connect(output_notifier_.get(), &QSocketNotifier::activated, [this] {
+        drain();
+        changed_.notify();
+    });
+#else
+    process_->start(QIODevice::ReadWrite);
+#endif
     const bool settled = co_await wait_until([this] { return started_ || failed_to_start_ || exited_; }, bound);
     if (!settled) {
         // Neither started nor refused in time: make sure nothing is left behind, then give up.

@@ -7,6 +7,7 @@
 #include "wakeup.hpp"
 
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
@@ -58,8 +59,15 @@ public:
 private:
     QCoro::Task<bool> wait_until(std::function<bool()> ready, std::optional<Seconds> bound);
     void drain();
+    void output_ended();
 
     std::unique_ptr<QProcess> process_;
+#ifdef Q_OS_UNIX
+    // Qt closes a child's output channel at its end without telling anyone while the child still
+    // runs; reading our own pipe lets a backend that closes its output fail at once.
+    int output_fd_ = -1;
+    std::unique_ptr<QSocketNotifier> output_notifier_;
+#endif
     LineBuffer lines_;
     Wakeup changed_;
     bool started_ = false;

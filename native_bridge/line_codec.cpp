@@ -193,7 +193,10 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 Json decode_line(std::string_view line) {
-    if (line.size() >= 3 && std::memcmp(line.data(), "\xEF\xBB\xBF", 3) == 0) line.remove_prefix(3);
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (line.starts_with(kMark)) line.remove_prefix(kMark.size());
+    // One mark is dropped; the parser would silently drop a second one, which is not JSON.
+    if (line.starts_with(kMark)) throw LineDecodeError("second byte-order mark");
     // The parser stops at a NUL, so `{"id":1}` followed by NUL and garbage would pass.
     if (line.find('\0') != std::string_view::npos) throw LineDecodeError("NUL byte in line");
     if (!is_valid_utf8(line)) throw LineDecodeError("line is not UTF-8");
@@ -221,8 +224,9 @@ Json interpret_response(const Json& response, std::int64_t id) {
 
     if (!is_true(field(response, "ok"))) {
         std::string text = texts::refused;
-        if (has_key(response, "error")) {
-            const Json& error = field(response, "error");
+        // A missing member reads as null, so a null error is no reason either.
+        const Json& error = field(response, "error");
+        if (!error.is_null()) {
             if (error.is_object()) {
                 if (is_set(field(error, "message"))) text = display_text(field(error, "message"));
                 else if (is_set(field(error, "code"))) text = display_text(field(error, "code"));

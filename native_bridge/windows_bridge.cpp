@@ -16,8 +16,8 @@ constexpr Seconds kStartBound{10.0};
 }  // namespace
 
 WindowsBridge::WindowsBridge(Platform platform, std::optional<QString> executable_path, double timeout_seconds,
-                             Timings timings)
-    : executable(executable_path ? executable_path : find_windows_binary(platform)),
+                             Timings timings, const SearchPlaces& places)
+    : executable(executable_path ? executable_path : find_windows_binary(platform, places)),
       timeout(timeout_seconds),
       platform_(platform),
       timings_(timings) {}
@@ -107,12 +107,18 @@ QCoro::Task<> WindowsBridge::_stop() {
     }
     if (orderly) {
         if (proc->input_open()) proc->close_input();
-        if (co_await proc->wait_for_exit(timings_.exit_wait)) co_return;
+        if (co_await proc->wait_for_exit(timings_.exit_wait)) {
+            last_stop_ = StopKind::orderly;
+            co_return;
+        }
     }
 
+    last_stop_ = StopKind::orderly;
     if (!proc->exited()) {
+        last_stop_ = StopKind::terminated;
         proc->terminate();
         if (!co_await proc->wait_for_exit(timings_.terminate_wait)) {
+            last_stop_ = StopKind::killed;
             proc->kill();
             co_await proc->wait_for_exit(std::nullopt);
         }

@@ -3,6 +3,7 @@
 
 #include "async_lock.hpp"
 #include "backend_process.hpp"
+#include "binary_search.hpp"
 #include "bridge.hpp"
 #include "platform.hpp"
 #include "timings.hpp"
@@ -17,9 +18,11 @@ namespace veltrano {
 
 class WindowsBridge final : public Bridge {
 public:
-    // Without an executable the search runs now; a path handed in is used as it is, untested.
+    // Without an executable the search runs now, in `places`; a path handed in is used as it is,
+    // untested.
     explicit WindowsBridge(Platform platform, std::optional<QString> executable_path = std::nullopt,
-                           double timeout_seconds = kDefaultTimeoutSeconds, Timings timings = {});
+                           double timeout_seconds = kDefaultTimeoutSeconds, Timings timings = {},
+                           const SearchPlaces& places = SearchPlaces::current());
     ~WindowsBridge() override;
 
     bool available() const override;
@@ -30,7 +33,10 @@ public:
     const std::optional<QString> executable;
     const Seconds timeout;
 
-    // The last id handed out (for tests and diagnostics).
+    // How the last stop ended a running process (for tests and diagnostics).
+    enum class StopKind { none, orderly, terminated, killed };
+    StopKind last_stop() const { return last_stop_; }
+    // The last id handed out.
     std::int64_t sequence() const { return _sequence; }
 
 private:
@@ -43,6 +49,7 @@ private:
     AsyncLock _lock;
     std::unique_ptr<BackendProcess> _proc;
     std::int64_t _sequence = 0;
+    StopKind last_stop_ = StopKind::none;
 };
 
 }  // namespace veltrano

@@ -118,6 +118,16 @@ int run_scenario(const std::string& path, const std::string& record_path) {
 
     if (scenario.value("ignore_terminate", false)) std::signal(SIGTERM, SIG_IGN);
     if (scenario.value("stderr_flood", false)) flood_stderr();
+    const std::string on_start = scenario.value("on_start", std::string());
+    if (on_start == "hang") hang();
+    if (on_start == "close_stdin") {
+#ifdef _WIN32
+        std::fclose(stdin);
+#else
+        ::close(0);
+#endif
+        hang();
+    }
 
     std::ofstream record;
     if (!record_path.empty()) record.open(record_path, std::ios::binary | std::ios::app);

@@ -7,6 +7,7 @@
 //   "steps":   [STEP, ...],          // otherwise the next of these, in the order requests arrive
 //   "default": STEP,                 // otherwise this; without it: {"respond": {"ok": true, "data": {}}}
 //   "quit":    {"reply": true, "reply_raw": "...", "exit": true, "exit_delay_ms": 0},
+//   "on_start": "",                  // "hang": never read input; "close_stdin": stop taking input at once
 //   "ignore_terminate": false,       // ignore the polite request to end
 //   "stderr_flood": false            // write to standard error without pause for the whole run
 // }

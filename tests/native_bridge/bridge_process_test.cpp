@@ -1,0 +1,77 @@
+// What a long-running client needs from the bridge: nothing leaks across many restarts, a noisy or
+// runaway backend costs bounded memory.
+
+#include "native_bridge/backend_process.hpp"
+#include "native_bridge/windows_bridge.hpp"
+#include "tests/support/bridge_outcome.hpp"
+#include "tests/support/sim.hpp"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+
+int open_descriptors() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files).size()); }
+
+long peak_rss_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasurable = false;  // the sanitizer's quarantine keeps freed memory around
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+
+TEST(BridgeProcess, ManyRestartsLeaveNoDescriptorBehind) {
+    SimScenario sim(Json::object());
+    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
+    ASSERT_EQ(call(bridge, "status").kind, "ok");
+    await(bridge.close());
+    pump(std::chrono::milliseconds(50));
+    const int before = open_descriptors();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(call(bridge, "status").kind, "ok");
+        await(bridge.close());
+    }
+    pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
+    SimScenario sim(Json::parse(R"({"by_id": {"1": {"stream": {"bytes": 104857600}}}})"));
+    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 30.0);
+    const long before = peak_rss_kib();
+    const auto outcome = call(bridge, "status");
+    EXPECT_EQ(outcome.text, texts::interrupted);
+    if (kMemoryIsMeasurable) EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "peak grew by KiB";
+    EXPECT_EQ(call(bridge, "status").kind, "ok");
+    await(bridge.close());
+}
+
+TEST(BridgeProcess, BackendFloodingItsErrorStreamIsStillAnswered) {
+    SimScenario sim(Json::parse(R"({"stderr_flood": true, "default": {"delay_ms": 100, "respond": {"ok": true}}})"));
+    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(call(bridge, "status").kind, "ok");
+    await(bridge.close());
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,298 @@
+// The bridge against real child processes: the stand-in backend, scripted request by request.
+
+#include "native_bridge/backend_process.hpp"
+#include "native_bridge/offline_bridge.hpp"
+#include "native_bridge/platform_bridge.hpp"
+#include "native_bridge/windows_bridge.hpp"
+#include "tests/support/bridge_outcome.hpp"
+#include "tests/support/sim.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <signal.h>
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+using StopKind = WindowsBridge::StopKind;
+
+// Generous where a healthy backend must make it in time, small where the test waits for a bound.
+Timings test_timings() {
+    Timings t;
+    t.write = Seconds(3.0);
+    t.medium_floor = Seconds(0.8);
+    t.long_floor = Seconds(2.0);
+    t.quit_write = Seconds(2.0);
+    t.quit_reply = Seconds(3.0);
+    t.exit_wait = Seconds(3.0);
+    t.terminate_wait = Seconds(3.0);
+    return t;
+}
+
+WindowsBridge sim_bridge(double timeout = 5.0, Timings timings = test_timings()) {
+    return WindowsBridge(Platform::windows, sim_executable(), timeout, timings);
+}
+
+bool process_gone(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH; }
+
+const std::string kFirstStatusLine = "{\"id\":1,\"op\":\"status\",\"args\":{}}\n";
+
+TEST(WindowsBridge, OneProcessServesRequestsWithCountingIdsUntilClosed) {
+    SimScenario sim(Json::parse(R"({"default": {"respond": {"ok": true, "data": {"n": 1}}}})"));
+    auto bridge = sim_bridge();
+    EXPECT_TRUE(bridge.available());
+    EXPECT_EQ(bridge.process(), nullptr) << "making the bridge starts nothing";
+
+    EXPECT_EQ(call(bridge, "status").data.dump(), R"({"n":1})");
+    const qint64 pid = bridge.process()->pid();
+    Json args = Json::object();
+    args["enabled"] = true;
+    EXPECT_EQ(call(bridge, "settings").kind, "ok");
+    EXPECT_EQ(call(bridge, "set-auto", args).kind, "ok");
+    EXPECT_EQ(bridge.process()->pid(), pid);
+
+    await(bridge.close());
+    EXPECT_EQ(bridge.process(), nullptr);
+    EXPECT_EQ(bridge.last_stop(), StopKind::orderly);
+    EXPECT_TRUE(process_gone(pid));
+    EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\":2,\"op\":\"settings\",\"args\":{}}\n" +
+                                  "{\"id\":3,\"op\":\"set-auto\",\"args\":{\"enabled\":true}}\n" +
+                                  "{\"id\": 4, \"op\": \"quit\", \"args\": {}}\n");
+
+    // A closed bridge stays usable; ids keep counting.
+    EXPECT_EQ(call(bridge, "status").kind, "ok");
+    EXPECT_NE(bridge.process()->pid(), pid);
+    EXPECT_EQ(bridge.sequence(), 5);
+    await(bridge.close());
+}
+
+TEST(WindowsBridge, UnknownOperationTouchesNoProcessAndUsesNoId) {
+    SimScenario sim(Json::object());
+    auto bridge = sim_bridge();
+    auto unknown = call(bridge, "reboot");
+    EXPECT_EQ(unknown.kind, "invalid");
+    EXPECT_EQ(unknown.text, "알 수 없는 브리지 작업");
+    EXPECT_EQ(bridge.process(), nullptr);
+    EXPECT_EQ(bridge.sequence(), 0);
+
+    EXPECT_EQ(call(bridge, "status").kind, "ok");
+    EXPECT_EQ(call(bridge, "STATUS").kind, "invalid");
+    EXPECT_EQ(call(bridge, "status").kind, "ok");
+    EXPECT_EQ(bridge.sequence(), 2);
+    await(bridge.close());
+}
+
+struct FailureRow {
+    const char* name;
+    const char* scenario;  // the step for request id 1; later ids get a plain success
+    const char* kind;
+    const char* text;
+    bool process_kept;
+};
+
+TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
+    const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
+    const FailureRow rows[] = {
+        {"no answer in time", R"({"then": "silence"})", "unavailable", texts::cannot_communicate, false},
+        {"output ends before the line", R"({"then": "close_stdout"})", "unavailable", texts::interrupted, false},
+        {"backend exits before the line", R"({"then": "exit"})", "unavailable", texts::interrupted, false},
+        {"line over the bound", over_bound.c_str(), "unavailable", texts::interrupted, false},
+        {"100 MiB without a newline", R"({"stream": {"bytes": 104857600}})", "unavailable", texts::interrupted, false},
+        {"not UTF-8", R"({"raw_hex": "7b226964223a312c226f6b223a747275652c2278223a22ff227d0a"})", "unavailable",
+         texts::cannot_communicate, false},
+        {"only a newline", R"({"raw": "\n"})", "unavailable", texts::cannot_communicate, false},
+        {"two values", R"({"raw": "{\"id\":%ID%,\"ok\":true} {}\n"})", "unavailable", texts::cannot_communicate, false},
+        {"NUL after the value", R"({"raw_hex": "7b226964223a312c226f6b223a747275657d007878780a"})", "unavailable",
+         texts::cannot_communicate, false},
+        {"not an object", R"({"raw": "[%ID%]\n"})", "unavailable", texts::bad_form, false},
+        {"id as text", R"({"raw": "{\"id\":\"%ID%\",\"ok\":true}\n"})", "unavailable", texts::bad_form, false},
+        {"id missing", R"({"respond": {"ok": true}, "omit_id": true})", "unavailable", texts::bad_form, false},
+        {"another id", R"({"respond": {"id": 7, "ok": true}})", "unavailable", texts::bad_form, false},
+        {"refused", R"({"respond": {"ok": false, "error": {"message": "", "code": "E42"}}})", "rejected", "E42", true},
+        {"ok as number", R"({"respond": {"ok": 1}})", "rejected", texts::refused, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Json scenario = Json::object();
+        scenario["by_id"]["1"] = Json::parse(row.scenario);
+        SimScenario sim(scenario);
+        auto bridge = sim_bridge(0.5);
+
+        const auto failed = call(bridge, "status");
+        EXPECT_EQ(failed.kind, row.kind);
+        EXPECT_EQ(failed.text, row.text);
+        const qint64 first_pid = bridge.process() ? bridge.process()->pid() : -1;
+        EXPECT_EQ(bridge.process() != nullptr, row.process_kept);
+
+        // The next request begins cleanly: on the same process after a refusal, a new one otherwise.
+        const auto next = call(bridge, "status");
+        EXPECT_EQ(next.kind, "ok") << next.text;
+        if (row.process_kept) {
+            EXPECT_EQ(bridge.process()->pid(), first_pid);
+            EXPECT_EQ(sim.received().find("quit"), std::string::npos) << "a refusal sends no quit line";
+        }
+        await(bridge.close());
+    }
+}
+
+TEST(WindowsBridge, AcceptsMarkCarriageReturnAndALineOfExactlyTheBound) {
+    const char* steps[] = {
+        R"({"raw_hex": "efbbbf7b226964223a312c226f6b223a747275657d0d0a"})",
+        R"({"respond": {"ok": true, "data": {"big": true}}, "line_bytes": 1048576})",
+        R"({"raw": "{\"id\":%ID%.0,\"ok\":true}\n"})",
+    };
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        Json scenario = Json::object();
+        scenario["default"] = Json::parse(step);
+        SimScenario sim(scenario);
+        auto bridge = sim_bridge();
+        EXPECT_EQ(call(bridge, "status").kind, "ok");
+        await(bridge.close());
+    }
+}
+
+TEST(WindowsBridge, LaunchFailureLeavesNoProcess) {
+    auto bridge = WindowsBridge(Platform::windows, QStringLiteral("/nonexistent/VELTRANO.Client.exe"), 1.0);
+    const auto outcome = call(bridge, "status");
+    EXPECT_EQ(outcome.kind, "unavailable");
+    EXPECT_EQ(outcome.text, texts::start_failed);
+    EXPECT_EQ(bridge.process(), nullptr);
+    await(bridge.close());
+    EXPECT_EQ(bridge.last_stop(), StopKind::none);
+}
+
+TEST(WindowsBridge, WriteFailuresStopTheProcess) {
+    Timings timings = test_timings();
+    timings.write = Seconds(0.3);
+    timings.quit_write = Seconds(0.3);
+    timings.terminate_wait = Seconds(1.0);
+    {
+        SimScenario sim(Json::parse(R"({"on_start": "close_stdin"})"));
+        auto bridge = sim_bridge(1.0, timings);
+        const auto outcome = call(bridge, "status");
+        EXPECT_EQ(outcome.kind, "unavailable");
+        EXPECT_EQ(outcome.text, texts::cannot_communicate);
+        EXPECT_EQ(bridge.process(), nullptr);
+    }
+    {
+        // A backend that never reads: a 4 MiB argument cannot be written within the bound.
+        SimScenario sim(Json::parse(R"({"on_start": "hang"})"));
+        auto bridge = sim_bridge(1.0, timings);
+        Json args = Json::object();
+        args["blob"] = std::string(4 << 20, 'b');
+        const auto outcome = call(bridge, "set-auto", args);
+        EXPECT_EQ(outcome.text, texts::cannot_communicate);
+        EXPECT_EQ(bridge.process(), nullptr);
+        EXPECT_EQ(bridge.last_stop(), StopKind::terminated);
+    }
+}
+
+TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
+    // Plain operations wait `timeout`; medium and long ones at least their floors.
+    Timings timings = test_timings();
+    timings.medium_floor = Seconds(0.8);
+    timings.long_floor = Seconds(2.0);
+    SimScenario sim(Json::parse(R"({"by_id": {
+        "1": {"delay_ms": 300, "respond": {"ok": true}},
+        "3": {"delay_ms": 300, "respond": {"ok": true}},
+        "4": {"delay_ms": 1200, "respond": {"ok": true}},
+        "6": {"delay_ms": 1200, "respond": {"ok": true}}}})"));
+    auto bridge = sim_bridge(0.05, timings);
+    EXPECT_EQ(call(bridge, "status").text, texts::cannot_communicate);  // id 1, quit id 2
+    EXPECT_EQ(call(bridge, "login").kind, "ok");                        // id 3
+    EXPECT_EQ(call(bridge, "latest").text, texts::cannot_communicate);  // id 4, quit id 5
+    Json args = Json::object();
+    args["path"] = "C:/Games/Tacticool";
+    args["confirmed"] = true;
+    EXPECT_EQ(call(bridge, "patch", args).kind, "ok");                  // id 6
+    await(bridge.close());
+}
+
+TEST(WindowsBridge, StopEscalatesOnlyAsFarAsNeeded) {
+    Timings timings = test_timings();
+    timings.quit_reply = Seconds(0.3);
+    timings.exit_wait = Seconds(0.3);
+    timings.terminate_wait = Seconds(0.3);
+    const struct {
+        const char* name;
+        const char* scenario;
+        StopKind expected;
+    } cases[] = {
+        {"answers and exits", R"({})", StopKind::orderly},
+        {"answers but lingers", R"({"quit": {"exit_delay_ms": 10000}})", StopKind::terminated},
+        {"ignores the quit line", R"({"quit": {"reply": false, "exit": false}})", StopKind::terminated},
+        {"garbage reply", R"({"quit": {"reply_raw": "nope\n", "exit": false}})", StopKind::terminated},
+        {"ignores quit and terminate", R"({"quit": {"reply": false, "exit": false}, "ignore_terminate": true})",
+         StopKind::killed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimScenario sim(Json::parse(c.scenario));
+        auto bridge = sim_bridge(5.0, timings);
+        ASSERT_EQ(call(bridge, "status").kind, "ok");
+        const qint64 pid = bridge.process()->pid();
+        await(bridge.close());
+        EXPECT_EQ(bridge.last_stop(), c.expected);
+        EXPECT_TRUE(process_gone(pid)) << "no process and no zombie is left";
+        await(bridge.close());  // closing twice does nothing more
+        EXPECT_EQ(bridge.process(), nullptr);
+    }
+}
+
+TEST(WindowsBridge, RequestsWaitForTheExchangeBeforeThemInOrder) {
+    SimScenario sim(Json::parse(R"({"by_id": {"1": {"delay_ms": 200, "respond": {"ok": true, "data": {"n": 1}}}},
+                                    "default": {"respond": {"ok": true, "data": {"n": 2}}}})"));
+    auto bridge = sim_bridge();
+    auto first = bridge.request("status");
+    auto second = bridge.request("settings");
+    auto closing = bridge.close();
+    EXPECT_EQ(await(std::move(first)).dump(), R"({"n":1})");
+    EXPECT_EQ(await(std::move(second)).dump(), R"({"n":2})");
+    await(std::move(closing));
+    EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\":2,\"op\":\"settings\",\"args\":{}}\n" +
+                                  "{\"id\": 3, \"op\": \"quit\", \"args\": {}}\n");
+}
+
+TEST(WindowsBridge, UnavailableUnlessWindowsWithAnExecutable) {
+    const QString empty_dir = QDir::tempPath() + "/veltrano-no-backend-here";
+    auto on_linux = WindowsBridge(Platform::other, sim_executable());
+    auto nothing_found = WindowsBridge(Platform::windows, std::nullopt, 12.0, {}, {{}, empty_dir, empty_dir, false});
+    for (WindowsBridge* bridge : {&on_linux, &nothing_found}) {
+        EXPECT_FALSE(bridge->available());
+        for (const char* op : {"status", "patch", "reboot"}) {
+            const auto outcome = call(*bridge, op);
+            EXPECT_EQ(outcome.kind, "unavailable");
+            EXPECT_EQ(outcome.text, "Windows 네이티브 클라이언트가 설치되지 않았습니다.");
+        }
+        EXPECT_EQ(bridge->process(), nullptr);
+    }
+}
+
+TEST(OfflineBridge, RefusesEveryOperationTheSameWay) {
+    auto bridge = platform_bridge(Platform::other);
+    EXPECT_FALSE(bridge->available());
+    EXPECT_NE(dynamic_cast<OfflineBridge*>(bridge.get()), nullptr);
+    for (const char* op : {"status", "quit", "reboot"}) {
+        const auto outcome = call(*bridge, op);
+        EXPECT_EQ(outcome.kind, "unavailable");
+        EXPECT_EQ(outcome.text, "이 기기에는 아직 VELTRANO 네이티브 인증·패치 연동이 없습니다.");
+    }
+    await(bridge->close());
+}
+
+TEST(PlatformBridge, OnWindowsSearchesOnce) {
+    // The test binaries sit beside the stand-in backend, so the search finds it there.
+    auto bridge = platform_bridge(Platform::windows);
+    auto* windows = dynamic_cast<WindowsBridge*>(bridge.get());
+    ASSERT_NE(windows, nullptr);
+    EXPECT_TRUE(windows->available());
+    EXPECT_EQ(windows->executable, QFileInfo(sim_executable()).canonicalFilePath());
+}
+
+}  // namespace
+}  // namespace veltrano
