@@ -213,7 +213,7 @@ Json decode_line(std::string_view line) {
     return value;
 }
 
-Json interpret_response(const Json& response, std::int64_t id) {
+Json interpret_response(Json response, std::int64_t id) {
     if (!response.is_object()) throw BridgeUnavailable(texts::bad_form);
     const Json& got = field(response, "id");
     bool same_id = false;
@@ -237,11 +237,12 @@ Json interpret_response(const Json& response, std::int64_t id) {
         throw BridgeRejected(truncate_code_points(text, 240));
     }
 
-    if (!has_key(response, "data")) return Json::object();
-    const Json& data = field(response, "data");
-    if (data.is_object()) return data;
+    auto data = response.find("data");
+    if (data == response.end()) return Json::object();
+    // Moved, not copied: a large answer would otherwise cost as much again as parsing it.
+    if (data->is_object()) return std::move(*data);
     Json wrapped = Json::object();
-    wrapped["value"] = data;
+    wrapped["value"] = std::move(*data);
     return wrapped;
 }
 

@@ -51,7 +51,7 @@ Json decode_line(std::string_view line);
 
 // The data of a decoded response to request `id`. Throws BridgeUnavailable for a value that is not
 // an object or carries another id, BridgeRejected (at most 240 characters) when `ok` is not true.
-Json interpret_response(const Json& response, std::int64_t id);
+Json interpret_response(Json response, std::int64_t id);
 
 // Splits a byte stream into lines, holding at most one line's bound of a partial line. A line over
 // the bound is reported once as an overflow and its remaining bytes are dropped up to its newline.

@@ -61,7 +61,9 @@ TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
     const long before = peak_rss_kib();
     const auto outcome = call(bridge, "status");
     EXPECT_EQ(outcome.text, texts::interrupted);
-    if (kMemoryIsMeasurable) EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "peak grew by KiB";
+    if (kMemoryIsMeasurable) {
+        EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "peak grew by KiB";
+    }
     EXPECT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
 }

@@ -150,8 +150,11 @@ TEST(DecodeLine, PublicParsingCorpus) {
         } catch (const LineDecodeError&) {
             accepted = false;
         }
-        if (name.startsWith(u'y')) EXPECT_TRUE(accepted) << name.toStdString();
-        if (name.startsWith(u'n')) EXPECT_FALSE(accepted) << name.toStdString();
+        if (name.startsWith(u'y')) {
+            EXPECT_TRUE(accepted) << name.toStdString();
+        } else if (name.startsWith(u'n')) {
+            EXPECT_FALSE(accepted) << name.toStdString();
+        }
     }
 }
 
