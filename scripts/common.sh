@@ -1,0 +1,35 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs when they are missing,
+# then configures and builds one preset. Package installation needs root; sudo is used when present.
+
+set -euo pipefail
+
+VELTRANO_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-svg-dev libgl-dev qcoro-qt6-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  binutils-mingw-w64-x86-64
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else echo "Installing packages needs root: run this as root or through sudo." >&2; exit 1
+  fi
+}
+
+install_missing_packages() {
+  local missing=()
+  for package in "${VELTRANO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" "${@:2}"
+}
