@@ -1,7 +1,7 @@
 // The bridge's cost over a raw pipe, and the cost of reading a large response.
 //
 //   status_round_trip / raw_pipe_ping_pong   should stay within 4x
-//   decode_1mib_response                     should stay under 10 ms
+//   decode_1mib_response, decode_1mib_string should stay under 10 ms
 
 #include "native_bridge/line_codec.hpp"
 #include "native_bridge/windows_bridge.hpp"
@@ -24,12 +24,14 @@ namespace {
 
 QString minimal_backend() { return QDir(QCoreApplication::applicationDirPath()).filePath("minimal-backend"); }
 
+QCoro::Task<> request_while_running(veltrano::WindowsBridge& bridge, benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(co_await bridge.request("status"));
+}
+
 void status_round_trip(benchmark::State& state) {
     veltrano::WindowsBridge bridge(veltrano::Platform::windows, minimal_backend());
     veltrano::testing::await(bridge.request("status"));  // start the process outside the timing
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(veltrano::testing::await(bridge.request("status")));
-    }
+    veltrano::testing::await(request_while_running(bridge, state));
     veltrano::testing::await(bridge.close());
 }
 BENCHMARK(status_round_trip)->Unit(benchmark::kMicrosecond);
@@ -77,12 +79,8 @@ void raw_pipe_ping_pong(benchmark::State& state) {
 }
 BENCHMARK(raw_pipe_ping_pong)->Unit(benchmark::kMicrosecond);
 
-void decode_1mib_response(benchmark::State& state) {
-    std::string line = "{\"id\":1,\"ok\":true,\"data\":{\"games\":[";
-    for (int i = 0; line.size() < veltrano::kMaxLineBytes - 200; ++i) {
-        line += "{\"name\":\"Tacticool\",\"path\":\"C:/Games/Tacticool/" + std::to_string(i) + "\"},";
-    }
-    line += "{}]}}\n";
+// Reads one response line the way the bridge does: split from the stream, decoded, its data taken.
+void read_response(benchmark::State& state, const std::string& line) {
     for (auto _ : state) {
         veltrano::LineBuffer buffer;
         buffer.append(line);
@@ -94,7 +92,27 @@ void decode_1mib_response(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(line.size()));
 }
+
+void decode_1mib_response(benchmark::State& state) {
+    std::string line = "{\"id\":1,\"ok\":true,\"data\":{\"games\":[";
+    for (int i = 0; line.size() < veltrano::kMaxLineBytes - 200; ++i) {
+        line += "{\"name\":\"Tacticool\",\"path\":\"C:/Games/Tacticool/" + std::to_string(i) + "\"},";
+    }
+    line += "{}]}}\n";
+    read_response(state, line);
+}
 BENCHMARK(decode_1mib_response)->Unit(benchmark::kMillisecond);
+
+// One text filling the line, a log with escapes and Hangul: the cost is all in the string.
+void decode_1mib_string(benchmark::State& state) {
+    std::string line = "{\"id\":1,\"ok\":true,\"data\":{\"log\":\"";
+    while (line.size() < veltrano::kMaxLineBytes - 100) {
+        line += "2024-05-01 12:00:00\\tlauncher: checking \\\"C:\\\\Games\\\\Tacticool\\\" \xED\x99\x95\xEC\x9D\xB8\\n";
+    }
+    line += "\"}}\n";
+    read_response(state, line);
+}
+BENCHMARK(decode_1mib_string)->Unit(benchmark::kMillisecond);
 
 void decode_100k_keys(benchmark::State& state) {
     std::string line = "{\"id\":1,\"ok\":true,\"data\":{";

@@ -9,14 +9,45 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
 namespace veltrano {
 
 namespace {
+
 qint64 to_ms(Seconds s) { return static_cast<qint64>(std::ceil(std::max(0.0, s.count()) * 1000.0)); }
+
+#ifdef Q_OS_UNIX
+// Writing to a pipe whose reader has gone raises SIGPIPE, which would end the client. The signal is
+// held back for this one write and swallowed if the write caused it.
+ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipe_only;
+    sigset_t previous;
+    sigset_t pending;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
+    sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !was_pending) {
+        const timespec no_wait{0, 0};
+        sigtimedwait(&pipe_only, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
+void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+#endif
+
 }  // namespace
 
 BackendProcess::BackendProcess(std::size_t max_line_bytes)
@@ -39,8 +70,8 @@ BackendProcess::BackendProcess(std::size_t max_line_bytes)
         changed_.notify();
     });
     QObject::connect(p, &QProcess::readChannelFinished, [this] { output_ended(); });
-#endif
     QObject::connect(p, &QProcess::bytesWritten, [this] { changed_.notify(); });
+#endif
     QObject::connect(p, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         switch (error) {
         case QProcess::FailedToStart:
@@ -74,9 +105,127 @@ BackendProcess::~BackendProcess() {
         orphan->kill();
     }
 #ifdef Q_OS_UNIX
+    close_input_pipe();
+    output_notifier_.reset();
     if (output_fd_ >= 0) ::close(output_fd_);
 #endif
 }
+
+QCoro::Task<bool> BackendProcess::wait_until(std::function<bool()> ready, std::optional<Seconds> bound) {
+    QDeadlineTimer deadline = bound ? QDeadlineTimer(to_ms(*bound)) : QDeadlineTimer(QDeadlineTimer::Forever);
+    while (!ready()) {
+        if (deadline.hasExpired()) co_return false;
+        std::optional<Seconds> left;
+        if (!deadline.isForever()) left = Seconds(static_cast<double>(deadline.remainingTime()) / 1000.0);
+        co_await changed_.wait(left);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> BackendProcess::start(QString program, QStringList arguments, QString working_directory,
+                                        Seconds bound) {
+    process_->setProgram(program);
+    process_->setArguments(arguments);
+    process_->setWorkingDirectory(working_directory);
+#ifdef Q_OS_UNIX
+    int input[2];
+    int output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) co_return false;
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        ::close(input[0]);
+        ::close(input[1]);
+        co_return false;
+    }
+    const int child_input = input[0];
+    const int child_output = output[1];
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setChildProcessModifier([child_input, child_output] {
+        ::dup2(child_input, STDIN_FILENO);
+        ::dup2(child_output, STDOUT_FILENO);
+    });
+    process_->start(QIODevice::ReadWrite);
+    // The child holds its own copies once start() has returned.
+    ::close(child_input);
+    ::close(child_output);
+    input_fd_ = input[1];
+    output_fd_ = output[0];
+    set_nonblocking(input_fd_);
+    set_nonblocking(output_fd_);
+    input_notifier_ = std::make_unique<QSocketNotifier>(input_fd_, QSocketNotifier::Write);
+    input_notifier_->setEnabled(false);
+    QObject::connect(input_notifier_.get(), &QSocketNotifier::activated, [this] {
+        flush_input();
+        changed_.notify();
+    });
+    output_notifier_ = std::make_unique<QSocketNotifier>(output_fd_, QSocketNotifier::Read);
+    QObject::connect(output_notifier_.get(), &QSocketNotifier::activated, [this] {
+        drain();
+        changed_.notify();
+    });
+#else
+    process_->start(QIODevice::ReadWrite);
+#endif
+    const bool settled = co_await wait_until([this] { return started_ || failed_to_start_ || exited_; }, bound);
+    if (!settled) {
+        // Neither started nor refused in time: make sure nothing is left behind, then give up.
+        process_->kill();
+        co_await wait_until([this] { return process_->state() == QProcess::NotRunning; }, std::nullopt);
+        co_return false;
+    }
+    co_return started_ && !failed_to_start_;
+}
+
+QCoro::Task<bool> BackendProcess::write(QByteArray bytes, Seconds bound) {
+    if (input_closed_ || exited_) co_return false;
+#ifdef Q_OS_UNIX
+    // Appended, not replaced: bytes a timed-out write left behind still go first.
+    pending_input_.append(bytes);
+    flush_input();
+    const bool flushed = co_await wait_until(
+        [this] { return pending_offset_ == pending_input_.size() || write_error_ || exited_; }, bound);
+    co_return flushed && !write_error_ && pending_offset_ == pending_input_.size();
+#else
+    if (process_->write(bytes) != bytes.size()) co_return false;
+    const bool flushed = co_await wait_until(
+        [this] { return process_->bytesToWrite() == 0 || write_error_ || exited_; }, bound);
+    co_return flushed && process_->bytesToWrite() == 0 && !write_error_;
+#endif
+}
+
+#ifdef Q_OS_UNIX
+void BackendProcess::flush_input() {
+    while (input_fd_ >= 0 && pending_offset_ < pending_input_.size()) {
+        const ssize_t n = write_without_sigpipe(input_fd_, pending_input_.constData() + pending_offset_,
+                                                static_cast<std::size_t>(pending_input_.size() - pending_offset_));
+        if (n > 0) {
+            pending_offset_ += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            input_notifier_->setEnabled(true);
+            return;
+        }
+        // The backend takes no more input.
+        write_error_ = true;
+        input_closed_ = true;
+        close_input_pipe();
+        return;
+    }
+    if (input_notifier_) input_notifier_->setEnabled(false);
+    pending_input_.clear();
+    pending_offset_ = 0;
+}
+
+void BackendProcess::close_input_pipe() {
+    input_notifier_.reset();
+    if (input_fd_ >= 0) ::close(input_fd_);
+    input_fd_ = -1;
+    pending_input_.clear();
+    pending_offset_ = 0;
+}
+#endif
 
 void BackendProcess::drain() {
     // Reading everything each time keeps buffers small; the line buffer enforces the bound.
@@ -92,11 +241,11 @@ void BackendProcess::drain() {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        if (n < 0) read_error_ = true;
         output_notifier_.reset();
         ::close(output_fd_);
         output_fd_ = -1;
-        lines_.finish();
+        if (n < 0) read_error_ = true;  // not the end of the stream: the reader reports an input error
+        else lines_.finish();
         return;
     }
 #else
@@ -122,61 +271,10 @@ void BackendProcess::output_ended() {
     changed_.notify();
 }
 
-QCoro::Task<bool> BackendProcess::wait_until(std::function<bool()> ready, std::optional<Seconds> bound) {
-    QDeadlineTimer deadline = bound ? QDeadlineTimer(to_ms(*bound)) : QDeadlineTimer(QDeadlineTimer::Forever);
-    while (!ready()) {
-        if (deadline.hasExpired()) co_return false;
-        std::optional<Seconds> left;
-        if (!deadline.isForever()) left = Seconds(static_cast<double>(deadline.remainingTime()) / 1000.0);
-        co_await changed_.wait(left);
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> BackendProcess::start(QString program, QStringList arguments, QString working_directory,
-                                        Seconds bound) {
-    process_->setProgram(program);
-    process_->setArguments(arguments);
-    process_->setWorkingDirectory(working_directory);
-#ifdef Q_OS_UNIX
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) co_return false;
-    const int child_end = fds[1];
-    process_->setStandardOutputFile(QProcess::nullDevice());
-    process_->setChildProcessModifier([child_end] { ::dup2(child_end, STDOUT_FILENO); });
-    process_->start(QIODevice::ReadWrite);
-    ::close(child_end);  // the child has its copy once start() returns
-    output_fd_ = fds[0];
-    ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
-    output_notifier_ = std::make_unique<QSocketNotifier>(output_fd_, QSocketNotifier::Read);
-    QObject::connect(output_notifier_.get(), &QSocketNotifier::activated, [this] {
-        drain();
-        changed_.notify();
-    });
-#else
-    process_->start(QIODevice::ReadWrite);
-#endif
-    const bool settled = co_await wait_until([this] { return started_ || failed_to_start_ || exited_; }, bound);
-    if (!settled) {
-        // Neither started nor refused in time: make sure nothing is left behind, then give up.
-        process_->kill();
-        co_await wait_until([this] { return process_->state() == QProcess::NotRunning; }, std::nullopt);
-        co_return false;
-    }
-    co_return started_ && !failed_to_start_;
-}
-
-QCoro::Task<bool> BackendProcess::write(QByteArray bytes, Seconds bound) {
-    if (input_closed_ || exited_) co_return false;
-    if (process_->write(bytes) != bytes.size()) co_return false;
-    const bool flushed = co_await wait_until(
-        [this] { return process_->bytesToWrite() == 0 || write_error_ || exited_; }, bound);
-    co_return flushed && process_->bytesToWrite() == 0 && !write_error_;
-}
-
 QCoro::Task<BackendProcess::ReadResult> BackendProcess::read_line(Seconds bound) {
     const bool ready = co_await wait_until([this] { return lines_.has_item() || read_error_; }, bound);
     if (!ready) co_return ReadResult{ReadResult::Kind::timeout, {}};
+    if (read_error_ && !lines_.has_item()) co_return ReadResult{ReadResult::Kind::io_error, {}};
     if (auto item = lines_.take()) {
         switch (item->kind) {
         case LineBuffer::Kind::line:
@@ -198,7 +296,11 @@ bool BackendProcess::running() const { return process_->state() != QProcess::Not
 
 void BackendProcess::close_input() {
     input_closed_ = true;
+#ifdef Q_OS_UNIX
+    close_input_pipe();
+#else
     process_->closeWriteChannel();
+#endif
 }
 
 void BackendProcess::terminate() {

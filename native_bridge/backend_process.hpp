@@ -63,10 +63,18 @@ private:
 
     std::unique_ptr<QProcess> process_;
 #ifdef Q_OS_UNIX
-    // Qt closes a child's output channel at its end without telling anyone while the child still
-    // runs; reading our own pipe lets a backend that closes its output fail at once.
+    // On Unix the backend's standard input and output are our own pipes. Qt closes a child's output
+    // channel at its end without telling anyone while the child still runs, and writes through its
+    // channel only on a later turn of the event loop; our own ends see the end at once and write at
+    // once.
+    void flush_input();
+    void close_input_pipe();
+    int input_fd_ = -1;
     int output_fd_ = -1;
+    std::unique_ptr<QSocketNotifier> input_notifier_;
     std::unique_ptr<QSocketNotifier> output_notifier_;
+    QByteArray pending_input_;
+    qsizetype pending_offset_ = 0;
 #endif
     LineBuffer lines_;
     Wakeup changed_;
