@@ -1,0 +1,104 @@
+#pragma once
+// The controller of the window: it holds the client state, runs every backend request through one
+// gate, and is the only thing that changes what the window shows. Views are member functions
+// defined under views/; they read the state and never write it.
+
+#include "native_bridge/bridge.hpp"
+#include "native_bridge/json.hpp"
+#include "native_bridge/platform.hpp"
+#include "ui/controls.hpp"
+#include "ui/node.hpp"
+#include "ui/page.hpp"
+#include "ui/url_launcher.hpp"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrano {
+
+// One found installation of the game; `path` is its identity and never empty.
+struct GameEntry {
+    std::string name;
+    std::string path;
+    bool operator==(const GameEntry&) const = default;
+};
+
+class VeltranoUI {
+public:
+    // Without a bridge, the one `platform_bridge` chooses for `platform`; without a launcher, the
+    // page's own. Sets up the page and renders once; sends no request.
+    explicit VeltranoUI(ui::Page& page, Platform platform = host_platform(), std::unique_ptr<Bridge> bridge = nullptr,
+                        std::unique_ptr<ui::UrlLauncher> launcher = nullptr);
+    VeltranoUI(const VeltranoUI&) = delete;
+    VeltranoUI& operator=(const VeltranoUI&) = delete;
+
+    // The client state, in this order.
+    ui::Page& page;
+    std::unique_ptr<Bridge> bridge;
+    bool mobile = false;
+    int viewport_height = 720;
+    int active_tab = 0;
+    Json status = Json::object();
+    Json settings = Json::object();
+    Json latest = Json::object();
+    Json previous = Json::object();
+    std::vector<GameEntry> games;
+    std::string selected_game;
+    std::string notice;
+    bool notice_error = false;
+    bool busy = false;
+    bool patch_armed = false;
+    bool downgrade_armed = false;
+    bool patch_running = false;
+    bool downgrade_running = false;
+    std::string last_patch_result;
+    bool last_patch_ok = false;
+    Json client_latest = Json::object();
+    bool client_armed = false;
+    bool client_running = false;
+    std::string client_staged;
+    std::string last_client_result;
+    bool last_client_ok = false;
+    std::unique_ptr<ui::UrlLauncher> _launcher;
+    ui::TextField identity;
+    ui::TextField password{true};
+    ui::Checkbox remember;
+
+    // Whether the program runs on Windows; decides the bridge and two texts of the shell.
+    const Platform platform;
+
+    // The device counts as signed in.
+    bool linked() const;
+
+    void inform(std::string message, bool error = false);
+    void render();
+    void on_resize(const ui::ResizeEvent& e);
+    void switch_to(int tab);
+    // The one road to the backend: the response data, or nothing when the request failed or was
+    // dropped because another one was running.
+    QCoro::Task<std::optional<Json>> _execute(std::string op, std::optional<Json> args = std::nullopt);
+    QCoro::Task<> shutdown();
+
+    // Start-up and loaders.
+    QCoro::Task<> bootstrap();
+    QCoro::Task<> refresh_account();
+    QCoro::Task<> refresh_settings();
+    QCoro::Task<> discover_games();
+    QCoro::Task<> check_latest();
+    void select_game(std::optional<std::string> path);
+
+    // Views (under views/).
+    ui::Node _layout() const;
+
+private:
+    bool available() const { return bridge->available(); }
+};
+
+// The entry routine: builds the one controller on the page and runs the start-up sequence.
+QCoro::Task<> main(ui::Page& page, Platform platform = host_platform());
+
+}  // namespace veltrano

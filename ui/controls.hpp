@@ -1,0 +1,49 @@
+#pragma once
+// The models of the three input controls that live as long as the window. The controller owns them
+// and reads and writes them; the page host binds one widget to each, so what the user typed
+// survives every render.
+
+#include <functional>
+#include <string>
+
+namespace veltrano::ui {
+
+class TextField {
+public:
+    explicit TextField(bool password = false) : password_(password) {}
+
+    const std::string& text() const { return text_; }
+    // Written by the controller, and by the host as the user types.
+    void set_text(std::string text) { text_ = std::move(text); }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+
+    bool password() const { return password_; }
+
+    // Enter in the field.
+    void set_on_submit(std::function<void()> handler) { on_submit_ = std::move(handler); }
+    void submit() const {
+        if (on_submit_) on_submit_();
+    }
+
+private:
+    std::string text_;
+    bool enabled_ = true;
+    bool password_;
+    std::function<void()> on_submit_;
+};
+
+class Checkbox {
+public:
+    bool checked() const { return checked_; }
+    void set_checked(bool checked) { checked_ = checked; }
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+
+private:
+    bool checked_ = false;
+    bool enabled_ = true;
+};
+
+}  // namespace veltrano::ui

@@ -1,0 +1,104 @@
+#include "node.hpp"
+
+#include <tuple>
+
+namespace veltrano::ui {
+
+namespace {
+auto look(const Node& n) {
+    return std::tie(n.kind, n.spacing, n.run_spacing, n.wrap, n.vertical_alignment, n.expand, n.scroll, n.width,
+                    n.height, n.columns, n.background, n.border, n.radius, n.padding, n.gradient, n.value, n.icon,
+                    n.size, n.color, n.bold, n.stroke, n.disabled, n.label, n.options, n.selected_key,
+                    n.border_color, n.fill, n.on, n.active_color, n.destinations, n.selected_index, n.slot_kind,
+                    n.text_field, n.checkbox, n.slot_style);
+}
+}  // namespace
+
+bool Node::same_look(const Node& other) const { return look(*this) == look(other); }
+
+Node container(Node child) {
+    Node n;
+    n.kind = Kind::container;
+    n.children.push_back(std::move(child));
+    return n;
+}
+
+Node row(std::vector<Node> children, double spacing) {
+    Node n;
+    n.kind = Kind::row;
+    n.children = std::move(children);
+    n.spacing = spacing;
+    return n;
+}
+
+Node column(std::vector<Node> children, double spacing) {
+    Node n;
+    n.kind = Kind::column;
+    n.children = std::move(children);
+    n.spacing = spacing;
+    return n;
+}
+
+Node responsive_row(std::vector<Node> children, double spacing, double run_spacing) {
+    Node n;
+    n.kind = Kind::responsive_row;
+    n.children = std::move(children);
+    n.spacing = spacing;
+    n.run_spacing = run_spacing;
+    return n;
+}
+
+Node text(std::string value, double size, std::string color, bool bold) {
+    Node n;
+    n.kind = Kind::text;
+    n.value = std::move(value);
+    n.size = size;
+    n.color = std::move(color);
+    n.bold = bold;
+    return n;
+}
+
+Node icon(std::string name, std::string color, double size) {
+    Node n;
+    n.kind = Kind::icon;
+    n.icon = std::move(name);
+    n.color = std::move(color);
+    n.size = size;
+    return n;
+}
+
+Node image(std::string asset, double width, double height) {
+    Node n;
+    n.kind = Kind::image;
+    n.value = std::move(asset);
+    n.width = width;
+    n.height = height;
+    return n;
+}
+
+Node spinner(double diameter, double stroke, std::string color) {
+    Node n;
+    n.kind = Kind::spinner;
+    n.size = diameter;
+    n.width = diameter;
+    n.height = diameter;
+    n.stroke = stroke;
+    n.color = std::move(color);
+    return n;
+}
+
+Node spacer(double height) {
+    Node n;
+    n.kind = Kind::spacer;
+    n.height = height;
+    return n;
+}
+
+Node expanding_spacer() {
+    Node n;
+    n.kind = Kind::spacer;
+    n.expand = true;
+    return n;
+}
+
+}  // namespace veltrano::ui

@@ -1,0 +1,151 @@
+#pragma once
+// The control tree: plain values that views build anew on every render and the page host turns
+// into widgets. Colours are "#RRGGBB" texts; sizes are logical pixels.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrano::ui {
+
+class TextField;
+class Checkbox;
+
+enum class Kind {
+    container,        // one optional child, painted box
+    row,              // children side by side
+    column,           // children one above the other
+    responsive_row,   // twelve-column grid; children give their span per breakpoint
+    text,
+    button,           // filled button
+    icon,             // Material icon by name
+    image,            // SVG from the asset directory, scaled to fit its box
+    spinner,          // circular progress without a value
+    spacer,           // fixed height, or expanding
+    dropdown,
+    switch_toggle,    // a labelled switch
+    navigation_bar,   // bottom navigation
+    slot,             // places one of the controller's persistent input controls
+};
+
+enum class Align { start, center, end };
+enum class Breakpoint { xs, sm, md, lg, xl };  // from 0, 576, 768, 992, 1200 px wide
+
+struct Sides {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Sides&) const = default;
+};
+
+struct Border {
+    Sides width;        // per side; 0 means no line on that side
+    std::string color;
+    bool operator==(const Border&) const = default;
+};
+
+struct Gradient {
+    double begin_x = 0, begin_y = 0.5, end_x = 1, end_y = 0.5;  // 0..1 of the box
+    std::vector<std::string> colors;                              // evenly spaced
+    bool operator==(const Gradient&) const = default;
+};
+
+struct Option {
+    std::string key;
+    std::string text;
+    bool operator==(const Option&) const = default;
+};
+
+struct Destination {
+    std::string icon;
+    std::string label;
+    bool operator==(const Destination&) const = default;
+};
+
+// The look of a persistent input control where a view places it.
+struct SlotStyle {
+    std::string label;
+    std::string hint;
+    double radius = 0;
+    std::string border_color;
+    std::string focused_border_color;
+    std::string fill;
+    double text_size = 14;
+    bool operator==(const SlotStyle&) const = default;
+};
+
+enum class SlotKind { text_field, password_field, checkbox };
+
+struct Node {
+    Kind kind = Kind::column;
+
+    // Layout shared by several kinds.
+    std::vector<Node> children;               // container: at most one
+    double spacing = 0;                       // row, column, responsive_row
+    double run_spacing = 0;                   // row (when wrapping), responsive_row
+    bool wrap = false;                        // row
+    Align vertical_alignment = Align::start;  // row
+    bool expand = false;                      // takes the free space of its parent row or column
+    bool scroll = false;                      // column: scrolls vertically when too tall
+    std::optional<double> width;              // fixed size
+    std::optional<double> height;
+    std::map<Breakpoint, int> columns;        // span inside a responsive row, per breakpoint
+
+    // Painted box (container).
+    std::optional<std::string> background;
+    std::optional<Border> border;
+    double radius = 0;
+    Sides padding;
+    std::optional<Gradient> gradient;
+
+    // Text, button, icon, image, spinner, dropdown, switch.
+    std::string value;             // text: the text; button: the label; image: asset file name
+    std::string icon;              // button's icon, or the icon kind's Material name
+    double size = 14;              // text size, icon size, spinner diameter
+    std::string color;             // text, icon and spinner colour; a button's label colour
+    bool bold = false;
+    double stroke = 3;             // spinner
+    bool disabled = false;
+
+    // Dropdown, switch, navigation bar.
+    std::string label;
+    std::vector<Option> options;
+    std::optional<std::string> selected_key;   // dropdown value; none shows nothing chosen
+    std::string border_color;                  // dropdown
+    std::string fill;                          // dropdown
+    bool on = false;                           // switch position
+    std::string active_color;                  // switch
+    std::vector<Destination> destinations;     // navigation bar
+    int selected_index = 0;
+
+    // Persistent input control.
+    SlotKind slot_kind = SlotKind::text_field;
+    TextField* text_field = nullptr;
+    Checkbox* checkbox = nullptr;
+    SlotStyle slot_style;
+
+    // Handlers. They are not part of what a node looks like: a render that only swaps handlers
+    // changes nothing on screen.
+    std::function<void()> on_click;                     // container, button
+    std::function<void(bool)> on_toggle;                // switch: the new position
+    std::function<void(std::string)> on_select;         // dropdown: the chosen key
+    std::function<void(int)> on_navigate;               // navigation bar: the chosen index
+
+    // Whether two nodes look the same, ignoring children and handlers.
+    bool same_look(const Node& other) const;
+};
+
+// Builders that keep views short.
+Node container(Node child);
+Node row(std::vector<Node> children, double spacing = 0);
+Node column(std::vector<Node> children, double spacing = 0);
+Node responsive_row(std::vector<Node> children, double spacing = 0, double run_spacing = 0);
+Node text(std::string value, double size, std::string color, bool bold);
+Node icon(std::string name, std::string color, double size);
+Node image(std::string asset, double width, double height);
+Node spinner(double diameter, double stroke, std::string color);
+Node spacer(double height);
+Node expanding_spacer();
+
+}  // namespace veltrano::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The window as the controller sees it. The Qt host implements it for real windows; a headless one
+// serves tests.
+
+#include "node.hpp"
+#include "url_launcher.hpp"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace veltrano::ui {
+
+enum class Theme { light, dark };
+
+struct ResizeEvent {
+    std::optional<double> width;
+    std::optional<double> height;
+};
+
+class Page {
+public:
+    virtual ~Page() = default;
+
+    // The content area's size; absent while the host does not know it yet.
+    virtual std::optional<double> width() const = 0;
+    virtual std::optional<double> height() const = 0;
+
+    virtual void set_title(std::string title) = 0;
+    virtual void set_theme(Theme theme) = 0;
+    virtual void set_background(std::string color) = 0;
+    virtual void set_padding(double padding) = 0;
+    virtual void set_spacing(double spacing) = 0;
+
+    virtual void set_on_resize(std::function<void(const ResizeEvent&)> handler) = 0;
+    // Close and disconnect run asynchronous handlers; the host keeps the program alive until the
+    // handler has ended.
+    virtual void set_on_close(std::function<QCoro::Task<>()> handler) = 0;
+    virtual void set_on_disconnect(std::function<QCoro::Task<>()> handler) = 0;
+
+    // Replaces everything on the page with one tree; nothing shows until update().
+    virtual void replace_content(Node tree) = 0;
+    virtual void update() = 0;
+
+    // Closes the window from code.
+    virtual void close_window() = 0;
+
+    // A launcher suited to this host, and the registration of the one the controller keeps.
+    virtual std::unique_ptr<UrlLauncher> create_url_launcher() = 0;
+    virtual void register_service(UrlLauncher& launcher) = 0;
+
+    // Keeps an object alive as long as the page: the controller lives on through the page's hooks.
+    virtual void keep_alive(std::shared_ptr<void> owner) = 0;
+};
+
+}  // namespace veltrano::ui
