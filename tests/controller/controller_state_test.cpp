@@ -1,0 +1,140 @@
+// The controller's construction, window class, screen switch and sign-in flag.
+
+#include "tests/support/controller_fixture.hpp"
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+
+class ControllerState : public ControllerTest {};
+
+TEST_F(ControllerState, ConstructionSetsUpThePageAndRendersOnceWithoutARequest) {
+    auto& ui = make();
+    EXPECT_EQ(page().title, "VELTRANO · 통합 클라이언트");
+    EXPECT_EQ(page().theme, ui::Theme::dark);
+    EXPECT_EQ(page().background, "#070E1B");
+    EXPECT_EQ(page().padding, 0);
+    EXPECT_EQ(page().spacing, 0);
+    EXPECT_TRUE(page().on_resize && page().on_close && page().on_disconnect);
+    ASSERT_EQ(page().services.size(), 1u);
+    EXPECT_EQ(page().services[0], ui._launcher.get());
+    EXPECT_EQ(page().updates, 1);
+    EXPECT_TRUE(bridge().calls.empty());
+    EXPECT_EQ(ui.active_tab, 0);
+    EXPECT_FALSE(ui.remember.checked());
+}
+
+TEST_F(ControllerState, WindowClassFromThePageSizeAtConstruction) {
+    const struct {
+        std::optional<double> width, height;
+        bool mobile;
+        int viewport;
+    } cases[] = {
+        {0, 0, false, 720},         {std::nullopt, std::nullopt, false, 720},
+        {1280, 300, false, 420},    {789, 800, true, 800},
+        {789.5, 800, true, 800},    {790, 719.6, false, 719},
+        {420, 860, true, 860},
+    };
+    for (const auto& c : cases) {
+        auto& ui = make(true, c.width, c.height);
+        EXPECT_EQ(ui.mobile, c.mobile) << c.width.value_or(-1);
+        EXPECT_EQ(ui.viewport_height, c.viewport) << c.height.value_or(-1);
+    }
+}
+
+TEST_F(ControllerState, ResizeRendersOnlyWhenTheWindowClassChanges) {
+    const struct {
+        const char* name;
+        std::optional<double> page_width, page_height;  // what the page reports after the resize
+        ui::ResizeEvent event;
+        bool mobile;
+        int viewport;
+        bool renders;
+    } cases[] = {
+        {"800 to 780 turns narrow", 780, 800, {780, 800}, true, 800, true},
+        {"800 to 795 keeps wide", 795, 800, {795, 800}, false, 800, false},
+        {"height 300 gives 420", 800, 300, {800, 300}, false, 420, true},
+        {"789.5 is narrow", 789.5, 800, {789.5, 800}, true, 800, true},
+        {"event without size keeps page width and height", 700, std::nullopt, {}, true, 800, true},
+        {"no size anywhere counts as 980 wide", std::nullopt, std::nullopt, {}, false, 800, false},
+        {"zero event size falls back to the page", 760, 650, {0, 0}, true, 650, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& ui = make(true, 800, 800);
+        const int before = page().updates;
+        page().resize(c.page_width, c.page_height, c.event);
+        EXPECT_EQ(ui.mobile, c.mobile);
+        EXPECT_EQ(ui.viewport_height, c.viewport);
+        EXPECT_EQ(page().updates > before, c.renders);
+    }
+}
+
+TEST_F(ControllerState, SwitchToChangesScreenDisarmsAndClearsTheNotice) {
+    auto& ui = make();
+    ui.patch_armed = ui.downgrade_armed = ui.client_armed = true;
+    ui.inform("오류", true);
+    const int before = page().updates;
+    for (int invalid : {5, -1}) ui.switch_to(invalid);
+    EXPECT_EQ(page().updates, before) << "an unknown screen changes nothing and renders nothing";
+    EXPECT_TRUE(ui.patch_armed);
+
+    ui.switch_to(0);  // the screen already shown
+    EXPECT_EQ(ui.active_tab, 0);
+    EXPECT_FALSE(ui.patch_armed || ui.downgrade_armed || ui.client_armed);
+    EXPECT_EQ(ui.notice, "");
+    EXPECT_TRUE(ui.notice_error) << "the error mark is set anew by the next notice";
+    EXPECT_EQ(page().updates, before + 1);
+    ui.switch_to(3);
+    EXPECT_EQ(ui.active_tab, 3);
+}
+
+TEST_F(ControllerState, LinkedFollowsAuthorizedBeforeIsAuthorized) {
+    const struct {
+        const char* status;
+        bool available;
+        bool linked;
+    } cases[] = {
+        {R"({"authorized": true})", true, true},
+        {R"({"authorized": true})", false, false},
+        {R"({"authorized": false, "is_authorized": true})", true, false},
+        {R"({"authorized": null, "is_authorized": true})", true, false},
+        {R"({"is_authorized": true})", true, true},
+        {R"({"is_authorized": "yes"})", true, true},
+        {R"({"authorized": 0})", true, false},
+        {R"({})", true, false},
+    };
+    for (const auto& c : cases) {
+        auto& ui = make(c.available);
+        ui.status = Json::parse(c.status);
+        EXPECT_EQ(ui.linked(), c.linked) << c.status << " available=" << c.available;
+    }
+}
+
+TEST_F(ControllerState, InputControlsAreDisabledForGoodWithoutABackendAndKeepTheirText) {
+    auto& offline = make(false);
+    for (bool enabled : {offline.identity.enabled(), offline.password.enabled(), offline.remember.enabled()}) {
+        EXPECT_FALSE(enabled);
+    }
+    auto& ui = make(true);
+    EXPECT_TRUE(ui.identity.enabled() && ui.password.enabled() && ui.remember.enabled());
+    ui.identity.set_text("  player ");
+    ui.password.set_text("secret");
+    ui.remember.set_checked(true);
+    ui.switch_to(3);
+    ui.render();
+    EXPECT_EQ(ui.identity.text(), "  player ");
+    EXPECT_EQ(ui.password.text(), "secret");
+    EXPECT_TRUE(ui.remember.checked());
+}
+
+TEST_F(ControllerState, CloseAndDisconnectBothCloseTheBridge) {
+    make();
+    run(page().on_close());
+    run(page().on_disconnect());
+    EXPECT_EQ(bridge().closes, 2);
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,188 @@
+// Start-up and the loaders: what each stores, which notice it leaves, and the game entries.
+
+#include "controller/game_entries.hpp"
+#include "tests/support/controller_fixture.hpp"
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+using Kind = FakeBridge::Kind;
+
+class Loaders : public ControllerTest {};
+
+TEST_F(Loaders, BootstrapRunsTheFourStepsInOrderAndAFailedStepDoesNotStopIt) {
+    auto& ui = make();
+    bridge().answer("status", Json::parse(R"({"authorized": true, "identity": "p"})"));
+    bridge().fail("settings", Kind::rejected, "설정 거부");
+    bridge().answer("discover", Json::parse(R"({"games": ["C:/A"]})"));
+    bridge().answer("latest", Json::parse(R"({"available": true, "version": "2.1"})"));
+    run(ui.bootstrap());
+    EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"status", "settings", "discover", "latest"}));
+    EXPECT_TRUE(ui.linked());
+    EXPECT_EQ(ui.selected_game, "C:/A");
+    EXPECT_EQ(ui.notice, "서명된 Windows 패치 2.1 확인 완료.");
+    EXPECT_FALSE(ui.notice_error);
+}
+
+TEST_F(Loaders, BootstrapWithoutABackendMakesNoRequestAndShowsNoNotice) {
+    auto& ui = make(false);
+    run(ui.bootstrap());
+    EXPECT_TRUE(bridge().calls.empty());
+    EXPECT_EQ(ui.notice, "");
+}
+
+TEST_F(Loaders, WhenEveryStepFailsTheLastFailureStays) {
+    auto& ui = make();
+    for (const char* op : {"status", "settings", "discover", "latest"}) {
+        bridge().fail(op, Kind::unavailable, std::string(op) + " 실패");
+    }
+    run(ui.bootstrap());
+    EXPECT_EQ(bridge().calls.size(), 4u);
+    EXPECT_EQ(ui.notice, "latest 실패");
+}
+
+TEST_F(Loaders, RememberedIdentityFillsOnlyAnEmptyField) {
+    const struct {
+        const char* typed;
+        const char* status;
+        const char* identity;
+        bool ticked;
+    } cases[] = {
+        {"", R"({"remembered_identity": "kim@veltrano.test"})", "kim@veltrano.test", true},
+        {"   ", R"({"remembered_identity": " kim "})", " kim ", true},
+        {"lee", R"({"remembered_identity": "kim"})", "lee", false},
+        {"", R"({"remembered_identity": ""})", "", false},
+        {"", R"({"remembered_identity": 7})", "", false},
+        {"", R"({"remembered_identity": null})", "", false},
+    };
+    for (const auto& c : cases) {
+        auto& ui = make();
+        ui.identity.set_text(c.typed);
+        bridge().answer("status", Json::parse(c.status));
+        run(ui.refresh_account());
+        EXPECT_EQ(ui.identity.text(), c.identity) << c.status;
+        EXPECT_EQ(ui.remember.checked(), c.ticked) << c.status;
+        EXPECT_EQ(ui.status, Json::parse(c.status));
+    }
+}
+
+TEST_F(Loaders, AStoredAnswerReplacesTheOldOneWhole) {
+    auto& ui = make();
+    bridge().answer("settings", Json::parse(R"({"installed_version": "1", "auto_update": true})"));
+    bridge().answer("settings", Json::parse(R"({"installed_version": "2"})"));
+    run(ui.refresh_settings());
+    run(ui.refresh_settings());
+    EXPECT_EQ(ui.settings, Json::parse(R"({"installed_version": "2"})"));
+}
+
+TEST(GameEntries, FollowTheDiscoverRules) {
+    const struct {
+        const char* name;
+        const char* data;
+        std::vector<GameEntry> entries;
+    } cases[] = {
+        {"games present but null", R"({"games": null, "locations": ["C:/A"]})", {}},
+        {"locations only", R"({"locations": ["C:/A"]})", {{"Tacticool", "C:/A"}}},
+        {"neither key", R"({"other": ["C:/A"]})", {}},
+        {"games not a list", R"({"games": {"path": "C:/A"}})", {}},
+        {"text and objects", R"({"games": ["C:/A", {"name": "Steam", "path": "D:/B"}]})",
+         {{"Tacticool", "C:/A"}, {"Steam", "D:/B"}}},
+        {"wrong-typed elements skipped", R"({"games": [1, true, null, ["C:/x"], {"name": "n"}, "C:/A"]})",
+         {{"Tacticool", "C:/A"}}},
+        {"empty path falls to directory", R"({"games": [{"path": "", "directory": "C:/D"}]})", {{"Tacticool", "C:/D"}}},
+        {"game_path last", R"({"games": [{"game_path": "C:/G", "name": 5}]})", {{"5", "C:/G"}}},
+        {"first set field not a text", R"({"games": [{"path": 3, "directory": "C:/D"}]})", {}},
+        {"duplicates kept, path untouched", R"({"games": [" C:\\A ", " C:\\A "]})",
+         {{"Tacticool", " C:\\A "}, {"Tacticool", " C:\\A "}}},
+        {"empty name is Tacticool", R"({"games": [{"name": "", "path": "C:/A"}]})", {{"Tacticool", "C:/A"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game_entries_from(Json::parse(c.data)), c.entries) << c.name;
+    }
+}
+
+TEST_F(Loaders, DiscoverySelectionIsKeptWhenFoundAgainElseTheFirst) {
+    auto& ui = make();
+    bridge().answer("discover", Json::parse(R"({"games": ["C:/A", "C:/B"]})"));
+    run(ui.discover_games());
+    EXPECT_EQ(ui.selected_game, "C:/A");
+    ui.select_game("C:/B");
+    ui.patch_armed = true;
+
+    bridge().answer("discover", Json::parse(R"({"games": ["C:/C", "C:/B"]})"));
+    run(ui.discover_games());
+    EXPECT_EQ(ui.selected_game, "C:/B") << "kept although its position changed";
+    EXPECT_FALSE(ui.patch_armed);
+
+    bridge().answer("discover", Json::parse(R"({"games": ["C:/D"]})"));
+    run(ui.discover_games());
+    EXPECT_EQ(ui.selected_game, "C:/D");
+
+    bridge().fail("discover", Kind::rejected, "실패");
+    run(ui.discover_games());
+    EXPECT_EQ(ui.games.size(), 1u) << "a failed discovery keeps the list";
+    EXPECT_EQ(ui.selected_game, "C:/D");
+
+    bridge().answer("discover", Json::parse(R"({"games": "none"})"));
+    run(ui.discover_games());
+    EXPECT_TRUE(ui.games.empty());
+    EXPECT_EQ(ui.selected_game, "");
+}
+
+TEST_F(Loaders, SelectGameKeepsTheInvariant) {
+    auto& ui = make();
+    bridge().answer("discover", Json::parse(R"({"games": ["C:/A", "C:/A", "C:/B"]})"));
+    run(ui.discover_games());
+    const struct {
+        std::optional<std::string> path;
+        const char* selected;
+    } cases[] = {{"C:/B", "C:/B"}, {"C:/A", "C:/A"}, {"C:/Z", ""}, {std::nullopt, ""}, {"c:/a", ""}};
+    for (const auto& c : cases) {
+        ui.patch_armed = true;
+        ui.select_game(c.path);
+        EXPECT_EQ(ui.selected_game, c.selected);
+        EXPECT_FALSE(ui.patch_armed);
+    }
+}
+
+TEST_F(Loaders, CheckLatestNoticesAndWhatItStores) {
+    const struct {
+        const char* data;
+        const char* notice;
+        bool error;
+    } cases[] = {
+        {R"({"available": false, "version": "2"})",
+         "조회 완료: 운영 서버에 서명된 Windows 패치가 아직 게시되지 않았습니다. 업데이트를 설치할 수 없습니다.", true},
+        {R"({"available": true, "version": "2.1"})", "서명된 Windows 패치 2.1 확인 완료.", false},
+        {R"({"available": true, "version": "", "latest_version": "2.2"})", "서명된 Windows 패치 2.2 확인 완료.", false},
+        {R"({"available": true, "version": 3})", "서명된 Windows 패치 3 확인 완료.", false},
+        {R"({"available": 1, "version": "2"})", "서버의 패치 정보가 비어 있거나 올바르지 않습니다. 운영 배포 상태를 확인하세요.", true},
+        {R"({"available": true})", "서버의 패치 정보가 비어 있거나 올바르지 않습니다. 운영 배포 상태를 확인하세요.", true},
+    };
+    for (const auto& c : cases) {
+        auto& ui = make();
+        ui.patch_armed = ui.downgrade_armed = true;
+        bridge().answer("latest", Json::parse(c.data));
+        run(ui.check_latest());
+        EXPECT_EQ(ui.notice, c.notice) << c.data;
+        EXPECT_EQ(ui.notice_error, c.error) << c.data;
+        EXPECT_EQ(ui.latest, Json::parse(c.data)) << "stored whatever it holds";
+        EXPECT_FALSE(ui.patch_armed);
+        EXPECT_TRUE(ui.downgrade_armed);
+    }
+    auto& offline = make(false);
+    run(offline.check_latest());
+    EXPECT_EQ(offline.notice, "Windows 네이티브 엔진이 연결되지 않아 최신 패치를 확인할 수 없습니다.");
+    EXPECT_TRUE(bridge().calls.empty());
+
+    auto& failing = make();
+    failing.patch_armed = true;
+    bridge().fail("latest", Kind::rejected, "거부");
+    run(failing.check_latest());
+    EXPECT_TRUE(failing.patch_armed) << "nothing stored, nothing disarmed";
+    EXPECT_EQ(failing.notice, "거부");
+}
+
+}  // namespace
+}  // namespace veltrano

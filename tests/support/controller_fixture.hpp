@@ -1,0 +1,54 @@
+#pragma once
+// A controller on a headless page with a scripted bridge.
+
+#include "controller/veltrano_ui.hpp"
+#include "tests/support/async.hpp"
+#include "tests/support/fake_bridge.hpp"
+#include "ui/testing/headless_page.hpp"
+#include "ui/testing/tree_queries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace veltrano::testing {
+
+class ControllerTest : public ::testing::Test {
+protected:
+    // Builds the controller; call again to start over with other settings.
+    VeltranoUI& make(bool available = true, std::optional<double> width = 1280, std::optional<double> height = 800) {
+        ui_.reset();
+        page_ = std::make_unique<ui::testing::HeadlessPage>(width, height);
+        auto fake = std::make_unique<FakeBridge>(available);
+        bridge_ = fake.get();
+        ui_ = std::make_unique<VeltranoUI>(*page_, Platform::windows, std::move(fake));
+        return *ui_;
+    }
+
+    VeltranoUI& ui() {
+        if (!ui_) make();
+        return *ui_;
+    }
+    FakeBridge& bridge() {
+        ui();
+        return *bridge_;
+    }
+    ui::testing::HeadlessPage& page() {
+        ui();
+        return *page_;
+    }
+    const ui::Node& screen() { return page().tree(); }
+
+    // Runs a controller task to its end.
+    template <typename Task>
+    void run(Task task) {
+        await(std::move(task));
+    }
+
+private:
+    std::unique_ptr<ui::testing::HeadlessPage> page_;
+    std::unique_ptr<VeltranoUI> ui_;
+    FakeBridge* bridge_ = nullptr;
+};
+
+}  // namespace veltrano::testing
