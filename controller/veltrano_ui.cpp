@@ -34,6 +34,8 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform_, std::unique_ptr<Brid
     password.set_enabled(enabled);
     remember.set_enabled(enabled);
     remember.set_checked(false);
+    // Enter in the password field signs in; Enter in the identity field does nothing.
+    password.set_on_submit([this] { ui::spawn(sign_in()); });
 
     page.set_title("VELTRANO · 통합 클라이언트");
     page.set_theme(ui::Theme::dark);

@@ -27,6 +27,11 @@ struct GameEntry {
     bool operator==(const GameEntry&) const = default;
 };
 
+struct InstallAction;
+
+// The notice and hint that send the user to the account screen before patching.
+inline constexpr const char* SIGN_IN_FIRST = "계정 센터에서 먼저 로그인하세요.";
+
 class VeltranoUI {
 public:
     // Without a bridge, the one `platform_bridge` chooses for `platform`; without a launcher, the
@@ -91,11 +96,28 @@ public:
     QCoro::Task<> check_latest();
     void select_game(std::optional<std::string> path);
 
+    // Account.
+    QCoro::Task<> sign_in();
+    QCoro::Task<> sign_out();
+    QCoro::Task<> open_portal();
+
+    // Patch and rollback, each confirmed by a second press.
+    QCoro::Task<> check_previous();
+    QCoro::Task<> apply_patch();
+    QCoro::Task<> apply_downgrade();
+
+    // Settings and the client's own update.
+    QCoro::Task<> toggle_auto(bool enabled);
+    QCoro::Task<> check_client();
+    QCoro::Task<> apply_client_update();
+    QCoro::Task<> restart_client_update();
+
     // Views (under views/).
     ui::Node _layout() const;
 
 private:
     bool available() const { return bridge->available(); }
+    QCoro::Task<> install(const InstallAction& action);
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.

@@ -1,0 +1,212 @@
+// Patch and rollback: gates in order, the two-step confirmation and the result line.
+
+#include "tests/support/controller_fixture.hpp"
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+using Kind = FakeBridge::Kind;
+
+class PatchWorkflow : public ControllerTest {
+protected:
+    // Everything in place for a patch and a rollback.
+    VeltranoUI& ready() {
+        auto& ui = make();
+        ui.status = Json::parse(R"({"authorized": true})");
+        ui.latest = Json::parse(R"({"available": true, "version": "2.2"})");
+        ui.previous = Json::parse(R"({"available": true, "version": "2.1"})");
+        ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.selected_game = "C:/Games/Tacticool";
+        return ui;
+    }
+};
+
+TEST_F(PatchWorkflow, GatesStopAPressInOrderAndLeaveItArmed) {
+    const std::string sign_in_first = SIGN_IN_FIRST;
+    const struct {
+        const char* name;
+        std::function<void(VeltranoUI&)> break_it;
+        const char* patch_notice;
+        const char* downgrade_notice;
+        bool available = true;
+    } cases[] = {
+        {"bridge missing", [](VeltranoUI&) {}, "Windows 네이티브 패치 엔진을 찾을 수 없습니다. 설치 파일 구성을 확인하세요.",
+         "Windows 네이티브 패치 엔진을 찾을 수 없습니다. 설치 파일 구성을 확인하세요.", false},
+        {"not published even with a version",
+         [](VeltranoUI& ui) {
+             ui.latest = Json::parse(R"({"available": false, "version": "2.2"})");
+             ui.previous = Json::parse(R"({"available": false, "version": "2.1"})");
+             ui.status = Json::object();
+         },
+         "패치 파일이 아직 서버에 게시되지 않았습니다. 운영자 배포가 완료돼야 설치할 수 있습니다.", "보관된 이전 서명 패치가 없습니다."},
+        {"never queried",
+         [](VeltranoUI& ui) {
+             ui.latest = Json::object();
+             ui.previous = Json::object();
+         },
+         "최신 패치를 먼저 확인해야 합니다.", "이전 패치를 먼저 확인해야 합니다."},
+        {"available set but no version",
+         [](VeltranoUI& ui) {
+             ui.latest = Json::parse(R"({"available": true})");
+             ui.previous = Json::parse(R"({"available": "yes"})");
+         },
+         "최신 패치를 먼저 확인해야 합니다.", "이전 패치를 먼저 확인해야 합니다."},
+        {"signed out", [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first.c_str(), sign_in_first.c_str()},
+        {"no installation chosen", [](VeltranoUI& ui) { ui.selected_game.clear(); },
+         "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요.", "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool downgrade : {false, true}) {
+            if (c.available) {
+                ready();
+            } else {
+                auto& offline = make(false);
+                offline.latest = Json::parse(R"({"available": true, "version": "2.2"})");
+                offline.previous = offline.latest;
+            }
+            c.break_it(this->ui());
+            auto& pressed = this->ui();
+            pressed.patch_armed = pressed.downgrade_armed = true;
+            pressed.last_patch_result = "✓ 이전 결과";
+            run(downgrade ? pressed.apply_downgrade() : pressed.apply_patch());
+            EXPECT_EQ(pressed.notice, downgrade ? c.downgrade_notice : c.patch_notice);
+            EXPECT_TRUE(pressed.notice_error);
+            EXPECT_TRUE(pressed.patch_armed && pressed.downgrade_armed) << "a press at a gate leaves the action armed";
+            EXPECT_EQ(pressed.last_patch_result, "✓ 이전 결과");
+            EXPECT_TRUE(bridge().calls.empty());
+        }
+    }
+}
+
+TEST_F(PatchWorkflow, APressWhileAnyRequestRunsDoesNothingAtAll) {
+    auto& ui = ready();
+    bridge().hold("settings");
+    auto loading = ui.refresh_settings();
+    ui.inform("그대로");
+    const int renders = page().updates;
+    run(ui.apply_patch());
+    run(ui.apply_downgrade());
+    EXPECT_EQ(page().updates, renders);
+    EXPECT_EQ(ui.notice, "그대로");
+    EXPECT_FALSE(ui.patch_armed || ui.downgrade_armed);
+    bridge().release();
+    await(std::move(loading));
+}
+
+TEST_F(PatchWorkflow, AvailableThatIsSetButNotTrueStillPassesWithAVersion) {
+    auto& ui = ready();
+    ui.latest = Json::parse(R"({"available": 1, "version": "2.2"})");
+    run(ui.apply_patch());
+    EXPECT_TRUE(ui.patch_armed);
+}
+
+TEST_F(PatchWorkflow, FirstPressArmsSecondPressSendsPathAndConfirmation) {
+    auto& ui = ready();
+    ui.last_patch_result = "✗ 패치 실패 — 이전";
+    run(ui.apply_patch());
+    EXPECT_TRUE(ui.patch_armed);
+    EXPECT_EQ(ui.last_patch_result, "");
+    EXPECT_TRUE(bridge().calls.empty());
+
+    run(ui.apply_downgrade());
+    EXPECT_TRUE(ui.patch_armed && ui.downgrade_armed) << "both can be armed at once";
+
+    bridge().hold("patch");
+    bridge().answer("patch", Json::parse(R"({"version": "2.2-hotfix"})"));
+    bridge().answer("settings", Json::parse(R"({"installed_version": "2.2-hotfix"})"));
+    auto patching = ui.apply_patch();
+    EXPECT_FALSE(ui.patch_armed);
+    EXPECT_TRUE(ui.patch_running);
+    EXPECT_TRUE(ui.downgrade_armed);
+    EXPECT_EQ(bridge().calls[0].args.dump(), R"({"path":"C:/Games/Tacticool","confirmed":true})");
+    bridge().release();
+    await(std::move(patching));
+    EXPECT_FALSE(ui.patch_running);
+    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2-hotfix 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_TRUE(ui.last_patch_ok);
+    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"patch", "settings"}));
+    EXPECT_EQ(ui.settings["installed_version"], "2.2-hotfix");
+}
+
+TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
+    const struct {
+        const char* name;
+        bool downgrade;
+        FakeBridge::Reply reply;
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"answer without version names the record", false, {Kind::data, Json::object(), ""},
+         "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.", true},
+        {"rollback names the previous record", true, {Kind::data, Json::parse(R"({"version": ""})"), ""},
+         "✓ 다운그레이드 완료 — 2.1 설치됨. 게임을 실행할 수 있습니다.", true},
+        {"refusal repeats the notice", false, {Kind::rejected, Json::object(), "게임이 실행 중입니다."},
+         "✗ 패치 실패 — 게임이 실행 중입니다.", false},
+        {"empty refusal falls back", true, {Kind::rejected, Json::object(), ""},
+         "✗ 다운그레이드 실패 — 네이티브 엔진 응답을 확인하세요.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& ui = ready();
+        const char* op = c.downgrade ? "downgrade" : "patch";
+        if (c.reply.kind == Kind::data) bridge().answer(op, c.reply.data);
+        else bridge().fail(op, c.reply.kind, c.reply.text);
+        for (int press = 0; press < 2; ++press) run(c.downgrade ? ui.apply_downgrade() : ui.apply_patch());
+        EXPECT_EQ(ui.last_patch_result, c.line);
+        EXPECT_EQ(ui.last_patch_ok, c.ok);
+        EXPECT_FALSE(ui.patch_running || ui.downgrade_running);
+    }
+}
+
+TEST_F(PatchWorkflow, UnavailableBridgeDuringThePatchForgetsTheSignIn) {
+    auto& ui = ready();
+    bridge().fail("patch", Kind::unavailable, "네이티브 브리지와 통신할 수 없습니다.");
+    run(ui.apply_patch());
+    run(ui.apply_patch());
+    EXPECT_EQ(ui.last_patch_result, "✗ 패치 실패 — 네이티브 브리지와 통신할 수 없습니다.");
+    EXPECT_FALSE(ui.linked());
+    run(ui.apply_patch());
+    EXPECT_EQ(ui.notice, SIGN_IN_FIRST);
+}
+
+TEST_F(PatchWorkflow, ASettingsReloadFailingAfterSuccessKeepsTheSuccessLine) {
+    auto& ui = ready();
+    bridge().fail("settings", Kind::rejected, "설정을 읽지 못했습니다.");
+    run(ui.apply_patch());
+    run(ui.apply_patch());
+    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_TRUE(ui.last_patch_ok);
+    EXPECT_EQ(ui.notice, "설정을 읽지 못했습니다.");
+}
+
+TEST_F(PatchWorkflow, CheckPreviousStoresAndReports) {
+    const struct {
+        const char* data;
+        const char* notice;
+        bool error;
+    } cases[] = {
+        {R"({"available": false})", "보관된 이전 서명 패치가 없습니다.", true},
+        {R"({"available": true, "latest_version": "2.0"})", "이전 서명 패치 2.0 확인 완료.", false},
+        {R"({"available": 1, "version": "2.0"})", "서버의 이전 패치 정보가 비어 있거나 올바르지 않습니다.", true},
+    };
+    for (const auto& c : cases) {
+        auto& ui = ready();
+        ui.downgrade_armed = ui.patch_armed = true;
+        bridge().answer("previous", Json::parse(c.data));
+        run(ui.check_previous());
+        EXPECT_EQ(ui.notice, c.notice);
+        EXPECT_EQ(ui.notice_error, c.error);
+        EXPECT_EQ(ui.previous, Json::parse(c.data));
+        EXPECT_FALSE(ui.downgrade_armed);
+        EXPECT_TRUE(ui.patch_armed);
+    }
+    auto& offline = make(false);
+    run(offline.check_previous());
+    EXPECT_EQ(offline.notice, "Windows 네이티브 엔진이 연결되지 않아 이전 패치를 확인할 수 없습니다.");
+}
+
+}  // namespace
+}  // namespace veltrano
