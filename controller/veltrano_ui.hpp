@@ -112,8 +112,25 @@ public:
     QCoro::Task<> apply_client_update();
     QCoro::Task<> restart_client_update();
 
-    // Views (under views/).
+    // Views (under views/). They read the state and never write it.
     ui::Node _layout() const;
+    ui::Node _brand() const;
+    ui::Node _sidebar() const;
+    ui::Node _footer() const;
+    ui::Node _notice() const;
+    ui::Node _offline() const;
+    ui::Node _home() const;
+    ui::Node _games() const;
+    ui::Node _updates() const;
+    ui::Node _result_banner() const;
+    ui::Node _account() const;
+    ui::Node _preferences() const;
+    ui::Node _client_result_banner() const;
+
+    // Handlers that views attach to controls. They run later, as user events, never while a view
+    // is being built, so they may start actions that change the state.
+    std::function<void()> on_press(QCoro::Task<> (VeltranoUI::*action)()) const;
+    std::function<void()> on_switch(int tab) const;
 
 private:
     bool available() const { return bridge->available(); }

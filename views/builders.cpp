@@ -1,0 +1,68 @@
+#include "views/builders.hpp"
+
+namespace veltrano::views {
+
+ui::Border frame(std::string color) { return ui::Border{ui::Sides{1, 1, 1, 1}, std::move(color)}; }
+
+ui::Border edge(std::string color, bool left, bool top, bool right, bool bottom) {
+    return ui::Border{ui::Sides{left ? 1.0 : 0.0, top ? 1.0 : 0.0, right ? 1.0 : 0.0, bottom ? 1.0 : 0.0},
+                      std::move(color)};
+}
+
+ui::Sides inset(double horizontal, double vertical) { return ui::Sides{horizontal, vertical, horizontal, vertical}; }
+
+ui::Sides all_sides(double padding) { return inset(padding, padding); }
+
+ui::Node txt(std::string value, double size, std::string color, bool bold) {
+    return ui::text(std::move(value), size, std::move(color), bold);
+}
+
+ui::Node panel(std::vector<ui::Node> controls, double padding) {
+    ui::Node box = ui::container(ui::column(std::move(controls), 14));
+    box.padding = all_sides(padding);
+    box.background = theme::PANEL;
+    box.border = frame();
+    box.radius = 18;
+    box.columns = {{ui::Breakpoint::xs, 12}, {ui::Breakpoint::sm, 12}, {ui::Breakpoint::md, 12},
+                   {ui::Breakpoint::lg, 12}, {ui::Breakpoint::xl, 12}};
+    return box;
+}
+
+ui::Node action(std::string label, Callback callback, std::string icon, bool primary, bool disabled) {
+    ui::Node button;
+    button.kind = ui::Kind::button;
+    button.value = std::move(label);
+    button.icon = std::move(icon);
+    button.background = disabled ? theme::DISABLED_BUTTON : primary ? theme::BLUE : theme::PANEL_ALT;
+    button.color = disabled ? theme::MUTED : theme::WHITE;
+    button.height = 44;
+    button.radius = 11;
+    button.disabled = disabled;
+    button.on_click = std::move(callback);
+    return button;
+}
+
+ui::Node progress_action(std::string label, Callback callback, std::string icon, bool running,
+                         std::optional<std::string> armed, bool primary, bool blocked) {
+    if (running) {
+        // The spinner beside a disabled button acknowledges the press that started the action.
+        ui::Node busy = ui::row({ui::spinner(22, 3, theme::CYAN),
+                                 action(label + " 진행 중...", std::move(callback), std::move(icon), primary, true)},
+                                12);
+        busy.vertical_alignment = ui::Align::center;
+        return busy;
+    }
+    const bool show_armed = armed && !armed->empty();
+    return action(show_armed ? *armed : label, std::move(callback), std::move(icon), primary, blocked);
+}
+
+ui::Node key_value(std::string label, std::string value, std::string accent) {
+    ui::Node tile = ui::container(ui::column({txt(std::move(label), 11, theme::MUTED), txt(std::move(value), 15, std::move(accent), true)}, 5));
+    tile.padding = inset(15, 13);
+    tile.background = theme::PANEL_ALT;
+    tile.radius = 12;
+    tile.columns = {{ui::Breakpoint::xs, 12}, {ui::Breakpoint::sm, 6}};
+    return tile;
+}
+
+}  // namespace veltrano::views
