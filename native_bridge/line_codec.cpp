@@ -2,132 +2,13 @@
 
 #include "failures.hpp"
 
-#include <cstring>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace veltrano {
 
 namespace {
 
 constexpr std::size_t kMaxQueuedLines = 2;
-
-// Builds an ordered value from parser events. nlohmann's own ordered builder looks every key up
-// linearly, which makes an object with 100,000 keys take seconds; here large objects get an index.
-class OrderedBuilder {
-public:
-    explicit OrderedBuilder(Json& root) : root_(root) {}
-
-    bool null() { return put(Json(nullptr)); }
-    bool boolean(bool value) { return put(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
-    bool number_float(Json::number_float_t value, const std::string&) { return put(Json(value)); }
-    bool string(std::string& value) { return put(Json(std::move(value))); }
-    bool binary(Json::binary_t&) { return false; }
-
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(std::string& key) {
-        frames_.back().key = std::move(key);
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-private:
-    struct Frame {
-        Json* container;
-        std::string key;
-        std::unordered_map<std::string, std::size_t> index;  // filled once the object grows large
-    };
-
-    // Where the next value goes; for a repeated key, the earlier member's value (the last one wins).
-    Json* slot() {
-        if (frames_.empty()) return &root_;
-        Frame& frame = frames_.back();
-        if (frame.container->is_array()) {
-            auto& array = frame.container->get_ref<Json::array_t&>();
-            array.emplace_back();
-            return &array.back();
-        }
-        // The ordered map is a vector underneath: appending keeps insertion order without a search.
-        auto& object = static_cast<Json::object_t::Container&>(frame.container->get_ref<Json::object_t&>());
-        constexpr std::size_t kLinearLimit = 16;
-        if (object.size() < kLinearLimit) {
-            for (auto& member : object) {
-                if (member.first == frame.key) return &member.second;
-            }
-        } else {
-            if (frame.index.empty()) {
-                for (std::size_t i = 0; i < object.size(); ++i) frame.index.emplace(object[i].first, i);
-            }
-            auto found = frame.index.find(frame.key);
-            if (found != frame.index.end()) return &object[found->second].second;
-            frame.index.emplace(frame.key, object.size());
-        }
-        object.emplace_back(std::move(frame.key), Json());
-        return &object.back().second;
-    }
-
-    bool put(Json value) {
-        *slot() = std::move(value);
-        return true;
-    }
-
-    bool open(Json container) {
-        Json* target = slot();
-        *target = std::move(container);
-        frames_.push_back(Frame{target, {}, {}});
-        return true;
-    }
-
-    bool close() {
-        frames_.pop_back();
-        return true;
-    }
-
-    Json& root_;
-    std::vector<Frame> frames_;
-};
-
-// The deepest nesting of arrays and objects, counted outside texts; stops early past `limit`.
-int nesting_depth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_text = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (in_text) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_text = false;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            in_text = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > limit) return deepest;
-            }
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return deepest;
-}
 
 }  // namespace
 
@@ -195,22 +76,8 @@ bool is_valid_utf8(std::string_view bytes) {
 Json decode_line(std::string_view line) {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
     if (line.starts_with(kMark)) line.remove_prefix(kMark.size());
-    // One mark is dropped; the parser would silently drop a second one, which is not JSON.
-    if (line.starts_with(kMark)) throw LineDecodeError("second byte-order mark");
-    // The parser stops at a NUL, so `{"id":1}` followed by NUL and garbage would pass.
-    if (line.find('\0') != std::string_view::npos) throw LineDecodeError("NUL byte in line");
-    if (!is_valid_utf8(line)) throw LineDecodeError("line is not UTF-8");
-    if (nesting_depth(line, kMaxNestingDepth) > kMaxNestingDepth) throw LineDecodeError("nesting too deep");
-    Json value;
-    OrderedBuilder builder(value);
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(line.begin(), line.end(), &builder, nlohmann::detail::input_format_t::json, true);
-    } catch (const Json::exception&) {
-        ok = false;
-    }
-    if (!ok) throw LineDecodeError("line is not one JSON value");
-    return value;
+    // A second mark is not JSON: the reader refuses any non-ASCII byte outside a string.
+    return read_json(line, kMaxNestingDepth);
 }
 
 Json interpret_response(Json response, std::int64_t id) {

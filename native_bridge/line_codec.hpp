@@ -2,6 +2,7 @@
 // The bytes on the wire: request and quit lines out, bounded response lines in.
 
 #include "json.hpp"
+#include "json_reader.hpp"
 
 #include <QByteArray>
 
@@ -17,18 +18,12 @@ namespace veltrano {
 // A response line may hold this many bytes, counting a leading byte-order mark and the newline.
 inline constexpr std::size_t kMaxLineBytes = 1'048'576;
 
-// Deeper nesting than this is refused before parsing: copying, printing and freeing a JSON
+// Deeper nesting than this is refused while parsing: copying, printing and freeing a JSON
 // value recurse, and a hostile line could otherwise exhaust the stack.
 inline constexpr int kMaxNestingDepth = 512;
 
 // Arguments that cannot be written as JSON (not an object, or a text that is not UTF-8).
 class BridgeWrongType : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A line that is not UTF-8, holds a NUL, nests too deeply or is not exactly one JSON value.
-class LineDecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
