@@ -1,0 +1,104 @@
+#include "accessibility.hpp"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace veltrano::ui::qt {
+
+namespace {
+
+class PressableInterface final : public QAccessibleWidget {
+public:
+    PressableInterface(QWidget* widget, Pressable* pressable) : QAccessibleWidget(widget), pressable_(pressable) {}
+
+    QAccessible::Role role() const override {
+        return pressable_->pressable() ? pressable_->pressable_role() : QAccessible::Pane;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString set = widget()->accessibleName();
+            return set.isEmpty() ? pressable_->pressable_name() : set;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const auto on = pressable_->toggle_state()) {
+            s.checkable = true;
+            s.checked = *on;
+        }
+        if (pressable_->selected()) {
+            s.selectable = true;
+            s.selected = true;
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (pressable_->pressable()) {
+            names.prepend(pressAction());
+            if (pressable_->toggle_state()) names.append(toggleAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        if ((name == pressAction() || name == toggleAction()) && pressable_->pressable()) {
+            if (widget()->isEnabled()) pressable_->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    Pressable* pressable_;
+};
+
+QAccessibleInterface* pressable_factory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (auto* pressable = dynamic_cast<Pressable*>(object)) {
+        return new PressableInterface(static_cast<QWidget*>(object), pressable);
+    }
+    return nullptr;
+}
+
+void collect_texts(const QWidget* widget, QStringList& out) {
+    if (widget->isHidden()) return;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().isEmpty()) out.append(label->text());
+        return;
+    }
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(widget)) {
+        if (scroll->widget()) collect_texts(scroll->widget(), out);
+        return;
+    }
+    const QLayout* layout = widget->layout();
+    if (!layout) return;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (const QWidget* child = layout->itemAt(i)->widget()) collect_texts(child, out);
+    }
+}
+
+}  // namespace
+
+void install_accessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(pressable_factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+QString texts_inside(const QWidget* widget) {
+    QStringList texts;
+    collect_texts(widget, texts);
+    return texts.join(QLatin1Char(' '));
+}
+
+}  // namespace veltrano::ui::qt

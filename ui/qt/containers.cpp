@@ -1,0 +1,283 @@
+#include "containers.hpp"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+namespace veltrano::ui::qt {
+
+void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height) {
+    if (width) {
+        widget->setFixedWidth(px(*width));
+    } else {
+        widget->setMinimumWidth(0);
+        widget->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (height) {
+        widget->setFixedHeight(px(*height));
+    } else {
+        widget->setMinimumHeight(0);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+namespace {
+void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
+    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
+        fix_size(widget, now.width, now.height);
+    }
+}
+
+// A thin rounded handle on no track, in the page's colours, instead of the style's grey bar.
+class SlimScrollBar final : public QScrollBar {
+public:
+    SlimScrollBar() : QScrollBar(Qt::Vertical) { setAttribute(Qt::WA_Hover); }
+    QSize sizeHint() const override { return {10, QScrollBar::sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        // The style still decides where the handle is, so dragging it matches what is drawn.
+        const QRectF handle =
+            QRectF(style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this))
+                .adjusted(2, 2, -2, -2);
+        QColor color = palette().color(QPalette::Mid);
+        if (isSliderDown()) {
+            color = palette().color(QPalette::PlaceholderText);
+        } else if (underMouse()) {
+            color = lighter_by(color, 0.15);
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(handle, handle.width() / 2, handle.width() / 2);
+    }
+};
+
+Qt::Alignment vertical(Align align) {
+    switch (align) {
+        case Align::center: return Qt::AlignVCenter;
+        case Align::end: return Qt::AlignBottom;
+        case Align::start: break;
+    }
+    return Qt::AlignTop;
+}
+}  // namespace
+
+bool keeps_natural_width(const Node& node) {
+    if (node.width) return true;
+    switch (node.kind) {
+        case Kind::button:
+        case Kind::icon:
+        case Kind::image:
+        case Kind::spinner:
+        case Kind::switch_toggle: return true;
+        case Kind::slot: return node.slot_kind == SlotKind::checkbox;
+        default: return false;
+    }
+}
+
+bool fills_row_height(const Node& node) {
+    if (node.height) return false;
+    if (node.kind == Kind::column) return true;
+    return node.kind == Kind::container && !node.children.empty() && fills_row_height(node.children.front());
+}
+
+// ---- BoxLayoutHost
+
+BoxLayoutHost::BoxLayoutHost(QWidget* owner, QBoxLayout::Direction direction)
+    : owner_(owner), layout_(new QBoxLayout(direction, owner)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    // Takes the space no child asked for, so children keep their preferred size.
+    layout_->addStretch();
+}
+
+void BoxLayoutHost::insert_child(int index, QWidget* child) {
+    layout_->insertWidget(std::clamp(index, 0, layout_->count() - 1), child);
+}
+
+void BoxLayoutHost::remove_child(QWidget* child) { layout_->removeWidget(child); }
+
+void BoxLayoutHost::fit_child(QWidget* child, const Node& node) {
+    const int index = layout_->indexOf(child);
+    if (index < 0) return;
+    const int stretch = node.expand ? 1 : 0;
+    if (layout_->stretch(index) != stretch) layout_->setStretch(index, stretch);
+
+    Qt::Alignment alignment;
+    if (layout_->direction() == QBoxLayout::TopToBottom) {
+        if (keeps_natural_width(node)) alignment = Qt::AlignLeft;
+    } else if (!fills_row_height(node)) {
+        alignment = vertical(row_alignment_);
+    }
+    if (layout_->itemAt(index)->alignment() != alignment) layout_->setAlignment(child, alignment);
+}
+
+void BoxLayoutHost::set_spacing(double spacing) {
+    if (layout_->spacing() != px(spacing)) layout_->setSpacing(px(spacing));
+}
+
+// ---- LinearBox
+
+LinearBox::LinearBox(QWidget* parent, Kind kind)
+    : QWidget(parent), host_(this, kind == Kind::row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom) {}
+
+void LinearBox::show_node(const Node* before, const Node& now) {
+    host_.set_spacing(now.spacing);
+    host_.set_row_alignment(now.vertical_alignment);
+    fit_fixed_size(this, before, now);
+}
+
+// ---- ScrollColumn
+
+ScrollColumn::ScrollColumn(QWidget* parent)
+    : QScrollArea(parent), content_(new QWidget), host_(content_, QBoxLayout::TopToBottom) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new SlimScrollBar);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
+    setWidget(content_);
+}
+
+void ScrollColumn::show_node(const Node* before, const Node& now) {
+    host_.set_spacing(now.spacing);
+    fit_fixed_size(this, before, now);
+}
+
+// ---- LineBox
+
+LineBox::LineBox(QWidget* parent, Kind kind) : QWidget(parent) {
+    if (kind == Kind::responsive_row) {
+        layout_ = new ResponsiveLayout(this);
+    } else {
+        layout_ = new FlowLayout(this);
+    }
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+void LineBox::show_node(const Node* before, const Node& now) {
+    layout_->set_spacings(px(now.spacing), px(now.run_spacing));
+    layout_->set_line_alignment(now.vertical_alignment);
+    fit_fixed_size(this, before, now);
+}
+
+void LineBox::insert_child(int index, QWidget* child) { layout_->insert_widget(index, child); }
+
+void LineBox::remove_child(QWidget* child) { layout_->removeWidget(child); }
+
+void LineBox::fit_child(QWidget* child, const Node& node) { layout_->set_spans(child, node.columns); }
+
+// ---- BoxWidget
+
+BoxWidget::BoxWidget(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+}
+
+void BoxWidget::show_node(const Node* before, const Node& now) {
+    if (!before || before->background != now.background || before->border != now.border ||
+        before->radius != now.radius || before->gradient != now.gradient) {
+        look_ = BoxLook::of(now);
+        update();
+    }
+    if (!before || before->padding != now.padding || before->border != now.border) {
+        // The line is drawn inside the box, and the padding starts inside the line.
+        const Sides& p = now.padding;
+        const Sides line = now.border ? now.border->width : Sides{};
+        const QMargins margins(px(p.left + line.left), px(p.top + line.top), px(p.right + line.right),
+                               px(p.bottom + line.bottom));
+        if (layout_->contentsMargins() != margins) layout_->setContentsMargins(margins);
+    }
+    fit_fixed_size(this, before, now);
+    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+}
+
+void BoxWidget::bind(const Node& now) {
+    const bool was = pressable();
+    on_click_ = now.on_click;
+    if (was != pressable()) set_clickable(pressable());
+}
+
+void BoxWidget::set_clickable(bool clickable) {
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    if (clickable) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+        pressed_ = false;
+    }
+    update();
+}
+
+void BoxWidget::insert_child(int index, QWidget* child) { layout_->insertWidget(index, child); }
+
+void BoxWidget::remove_child(QWidget* child) { layout_->removeWidget(child); }
+
+void BoxWidget::fit_child(QWidget*, const Node&) {}
+
+void BoxWidget::press() {
+    // A copy: the handler may render, and the render may hand this box a new one.
+    const auto handler = on_click_;
+    if (handler && isEnabled()) handler();
+}
+
+void BoxWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF box = rect();
+    paint_box(painter, box, look_);
+    if (pressable() && isEnabled() && (underMouse() || pressed_)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(box, look_.radius, look_.radius);
+        painter.fillPath(shape, QColor(255, 255, 255, pressed_ ? 20 : 12));
+    }
+    if (shows_focus_ring(this)) paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight));
+}
+
+void BoxWidget::mousePressEvent(QMouseEvent* event) {
+    if (!pressable() || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = true;
+    update();
+}
+
+void BoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) press();
+}
+
+void BoxWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (pressable() && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BoxWidget::enterEvent(QEnterEvent*) {
+    if (pressable()) update();
+}
+
+void BoxWidget::leaveEvent(QEvent*) {
+    if (pressable()) update();
+}
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,124 @@
+#pragma once
+// The kinds that hold other nodes: the painted container, rows, columns (plain or scrolling), the
+// wrapping row and the responsive row.
+
+#include "accessibility.hpp"
+#include "layouts.hpp"
+#include "node_view.hpp"
+#include "paint.hpp"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <functional>
+
+namespace veltrano::ui::qt {
+
+// Whether a child keeps its natural width in a column instead of taking the column's width.
+bool keeps_natural_width(const Node& node);
+// Whether a child takes the full height of its row whatever the row's alignment (columns do).
+bool fills_row_height(const Node& node);
+
+// Children one after the other in a box layout; what is left over stays empty at the end.
+class BoxLayoutHost final : public ChildHost {
+public:
+    BoxLayoutHost(QWidget* owner, QBoxLayout::Direction direction);
+
+    QWidget* host_widget() override { return owner_; }
+    void insert_child(int index, QWidget* child) override;
+    void remove_child(QWidget* child) override;
+    void fit_child(QWidget* child, const Node& node) override;
+
+    void set_spacing(double spacing);
+    // A row's vertical alignment; the reconciler refits the children after changing it.
+    void set_row_alignment(Align align) { row_alignment_ = align; }
+
+private:
+    QWidget* owner_;
+    QBoxLayout* layout_;
+    Align row_alignment_ = Align::start;
+};
+
+// A row or a column that does not scroll.
+class LinearBox final : public QWidget, public NodeView {
+    Q_OBJECT
+public:
+    LinearBox(QWidget* parent, Kind kind);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    ChildHost* child_host() override { return &host_; }
+
+private:
+    BoxLayoutHost host_;
+};
+
+// A column that scrolls vertically; frameless and see-through, so its parent's paint shows.
+class ScrollColumn final : public QScrollArea, public NodeView {
+    Q_OBJECT
+public:
+    explicit ScrollColumn(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    ChildHost* child_host() override { return &host_; }
+
+private:
+    QWidget* content_;
+    BoxLayoutHost host_;
+};
+
+// A row with `wrap` (FlowLayout) or a responsive row (ResponsiveLayout).
+class LineBox final : public QWidget, public NodeView, public ChildHost {
+    Q_OBJECT
+public:
+    LineBox(QWidget* parent, Kind kind);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    ChildHost* child_host() override { return this; }
+
+    QWidget* host_widget() override { return this; }
+    void insert_child(int index, QWidget* child) override;
+    void remove_child(QWidget* child) override;
+    void fit_child(QWidget* child, const Node& node) override;
+
+private:
+    LineLayout* layout_;
+};
+
+// The painted box with at most one child; with a click handler it acts as a button.
+class BoxWidget final : public QWidget, public NodeView, public ChildHost, public Pressable {
+    Q_OBJECT
+public:
+    explicit BoxWidget(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    void bind(const Node& now) override;
+    ChildHost* child_host() override { return this; }
+
+    QWidget* host_widget() override { return this; }
+    void insert_child(int index, QWidget* child) override;
+    void remove_child(QWidget* child) override;
+    void fit_child(QWidget* child, const Node& node) override;
+
+    bool pressable() const override { return static_cast<bool>(on_click_); }
+    void press() override;
+    QString pressable_name() const override { return texts_inside(this); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void set_clickable(bool clickable);
+
+    QVBoxLayout* layout_;
+    BoxLook look_;
+    std::function<void()> on_click_;
+    bool pressed_ = false;
+};
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,354 @@
+#include "controls.hpp"
+
+#include "graphics.hpp"
+#include "paint.hpp"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace veltrano::ui::qt {
+
+namespace {
+
+bool is_activation_key(const QKeyEvent* event) {
+    return !event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+void set_ink(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+constexpr int kButtonHeight = 44;
+constexpr qreal kButtonRadius = 11;
+constexpr int kButtonPadding = 24;
+constexpr int kButtonIconPadding = 18;
+constexpr int kButtonIcon = 18;
+constexpr int kButtonGap = 8;
+
+constexpr int kTrackWidth = 40;
+constexpr int kTrackHeight = 24;
+constexpr int kSwitchGap = 12;
+constexpr int kSwitchHeight = 32;
+
+constexpr int kFieldHeight = 48;
+constexpr qreal kFieldRadius = 10;
+
+}  // namespace
+
+void set_text_font(QWidget* widget, double size, bool bold) {
+    const int pixels = std::max(1, px(size));
+    const QFont::Weight weight = bold ? QFont::Bold : QFont::Normal;
+    if (widget->font().pixelSize() == pixels && widget->font().weight() == weight) return;
+    // Only size and weight are set; the family still comes from the application font.
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+// ---- TextLabel
+
+TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TextLabel::show_node(const Node* before, const Node& now) {
+    if (!before || before->value != now.value) setText(QString::fromStdString(now.value));
+    if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
+    if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
+    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
+        fix_size(this, now.width, now.height);
+    }
+}
+
+// ---- FilledButton
+
+FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    set_text_font(this, 14, true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the handler may render, and the render may hand this button a new one.
+        const auto handler = on_click_;
+        if (handler) handler();
+    });
+}
+
+void FilledButton::show_node(const Node* before, const Node& now) {
+    bool resized = false;
+    if (!before || before->value != now.value) {
+        label_ = QString::fromStdString(now.value);
+        resized = true;
+    }
+    if (!before || before->icon != now.icon) {
+        resized = resized || (before ? before->icon.empty() : true) != now.icon.empty();
+        icon_ = now.icon;
+    }
+    fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
+    ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
+    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    if (before ? before->width != now.width : now.width.has_value()) {
+        if (now.width) {
+            setFixedWidth(px(*now.width));
+        } else {
+            setMinimumWidth(0);
+            setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+    if (resized) updateGeometry();
+    update();
+}
+
+QSize FilledButton::sizeHint() const {
+    const int text = fontMetrics().horizontalAdvance(label_);
+    const int lead = icon_.empty() ? kButtonPadding : kButtonIconPadding + kButtonIcon + kButtonGap;
+    return {lead + text + kButtonPadding, kButtonHeight};
+}
+
+void FilledButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = fill_;
+    if (isEnabled() && isDown()) {
+        fill = darker_by(fill, 0.12);
+    } else if (isEnabled() && underMouse()) {
+        fill = lighter_by(fill, 0.08);
+    }
+    const QRectF box(0, 0, width(), height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+
+    const int text = fontMetrics().horizontalAdvance(label_);
+    const int content = text + (icon_.empty() ? 0 : kButtonIcon + kButtonGap);
+    int x = (width() - content) / 2;
+    if (!icon_.empty()) {
+        const QPixmap icon = icon_pixmap(icon_, ink_, kButtonIcon, devicePixelRatioF());
+        painter.drawPixmap(QPointF(x, (height() - kButtonIcon) / 2.0), icon);
+        x += kButtonIcon + kButtonGap;
+    }
+    painter.setPen(ink_);
+    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+
+    if (shows_focus_ring(this)) paint_focus_ring(painter, box, kButtonRadius, palette().color(QPalette::Highlight));
+}
+
+void FilledButton::keyPressEvent(QKeyEvent* event) {
+    if (is_activation_key(event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void FilledButton::enterEvent(QEnterEvent* event) {
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FilledButton::leaveEvent(QEvent* event) {
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+// ---- SwitchToggle
+
+SwitchToggle::SwitchToggle(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    set_text_font(this, 14, false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        const auto handler = on_toggle_;
+        if (handler) handler(!on_);
+    });
+}
+
+void SwitchToggle::show_node(const Node* before, const Node& now) {
+    if (!before || before->label != now.label) {
+        label_ = QString::fromStdString(now.label);
+        updateGeometry();
+    }
+    on_ = now.on;
+    active_ = color_of(now.active_color, palette().color(QPalette::Highlight));
+    ink_ = color_of(now.color, palette().color(QPalette::WindowText));
+    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    update();
+}
+
+QSize SwitchToggle::sizeHint() const {
+    const int text = label_.isEmpty() ? 0 : kSwitchGap + fontMetrics().horizontalAdvance(label_);
+    return {4 + kTrackWidth + text, std::max(kSwitchHeight, fontMetrics().height())};
+}
+
+void SwitchToggle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.38);
+
+    const QColor idle = palette().color(QPalette::PlaceholderText);
+    const QRectF track(2, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
+    const qreal radius = kTrackHeight / 2.0;
+    if (on_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(active_);
+    } else {
+        painter.setPen(QPen(idle, 2));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawRoundedRect(on_ ? track : track.adjusted(1, 1, -1, -1), radius, radius);
+
+    const qreal thumb = on_ ? 16 : 12;
+    const QPointF centre(on_ ? track.right() - radius : track.left() + radius, track.center().y());
+    if (isEnabled() && (underMouse() || isDown())) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isDown() ? 28 : 16));
+        painter.drawEllipse(centre, radius + 4, radius + 4);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(on_ ? palette().color(QPalette::Window) : idle);
+    painter.drawEllipse(centre, thumb / 2, thumb / 2);
+
+    if (!label_.isEmpty()) {
+        painter.setPen(ink_);
+        const int x = static_cast<int>(track.right()) + kSwitchGap;
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+    }
+    if (shows_focus_ring(this)) {
+        painter.setOpacity(1);
+        paint_focus_ring(painter, track.adjusted(-3, -3, 3, 3), radius + 3, palette().color(QPalette::Highlight));
+    }
+}
+
+void SwitchToggle::keyPressEvent(QKeyEvent* event) {
+    if (is_activation_key(event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SwitchToggle::enterEvent(QEnterEvent* event) {
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SwitchToggle::leaveEvent(QEvent* event) {
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+// ---- FieldCombo
+
+FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
+    if (fill == fill_ && line == line_) return;
+    fill_ = fill;
+    line_ = line;
+    update();
+}
+
+QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kFieldHeight}; }
+
+QSize FieldCombo::minimumSizeHint() const { return {QComboBox::minimumSizeHint().width(), kFieldHeight}; }
+
+void FieldCombo::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.5);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool focused = hasFocus();
+    painter.setBrush(fill_.isValid() ? fill_ : palette().color(QPalette::Base));
+    painter.setPen(QPen(focused ? palette().color(QPalette::Highlight) : (line_.isValid() ? line_ : palette().color(QPalette::Mid)),
+                        focused ? 2 : 1));
+    painter.drawRoundedRect(focused ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, kFieldRadius, kFieldRadius);
+
+    constexpr int arrow = 24;
+    const QColor muted = palette().color(QPalette::PlaceholderText);
+    painter.drawPixmap(QPointF(width() - 12 - arrow, (height() - arrow) / 2.0),
+                       icon_pixmap("ARROW_DROP_DOWN", muted, arrow, devicePixelRatioF()));
+    painter.setPen(palette().color(QPalette::Text));
+    const QRect text_box(14, 0, width() - 14 - 12 - arrow - 4, height());
+    painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, text_box.width()));
+}
+
+// ---- Dropdown
+
+Dropdown::Dropdown(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)), combo_(new FieldCombo(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(caption_);
+    layout->addWidget(combo_);
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setTextInteractionFlags(Qt::NoTextInteraction);
+    set_text_font(caption_, 12, false);
+    set_ink(caption_, palette().color(QPalette::PlaceholderText));
+    setFocusProxy(combo_);
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        // `activated` comes from the user only; programmatic changes never reach the handler.
+        user_picked_ = true;
+        const auto handler = on_select_;
+        if (handler && index >= 0) handler(combo_->itemData(index).toString().toStdString());
+    });
+}
+
+void Dropdown::show_node(const Node* before, const Node& now) {
+    if (!before || before->label != now.label) {
+        caption_->setText(QString::fromStdString(now.label));
+        caption_->setVisible(!now.label.empty());
+        combo_->setAccessibleName(QString::fromStdString(now.label));
+    }
+    const bool new_options = !before || before->options != now.options;
+    if (new_options) {
+        const QSignalBlocker quiet(combo_);
+        combo_->clear();
+        for (const Option& option : now.options) {
+            combo_->addItem(QString::fromStdString(option.text), QString::fromStdString(option.key));
+        }
+    }
+    if (new_options || before->selected_key != now.selected_key) select(now.selected_key);
+    combo_->set_colors(color_of(now.fill), color_of(now.border_color));
+    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
+        fix_size(this, now.width, std::nullopt);
+    }
+}
+
+void Dropdown::bind(const Node& now) {
+    on_select_ = now.on_select;
+    if (user_picked_) {
+        // Until a render confirms it, the node's choice is what shows.
+        user_picked_ = false;
+        select(now.selected_key);
+    }
+}
+
+void Dropdown::select(const std::optional<std::string>& key) {
+    int index = -1;
+    if (key) {
+        const QString wanted = QString::fromStdString(*key);
+        // Keys may repeat: the current item stays when it already carries the key.
+        index = combo_->currentIndex() >= 0 && combo_->currentData().toString() == wanted ? combo_->currentIndex()
+                                                                                          : combo_->findData(wanted);
+    }
+    if (combo_->currentIndex() != index) {
+        const QSignalBlocker quiet(combo_);
+        combo_->setCurrentIndex(index);
+    }
+}
+
+}  // namespace veltrano::ui::qt

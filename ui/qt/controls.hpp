@@ -1,0 +1,131 @@
+#pragma once
+// Leaf controls: text, the filled button, the switch and the dropdown.
+
+#include "accessibility.hpp"
+#include "node_view.hpp"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace veltrano::ui::qt {
+
+// Applies a text node's size and weight (400 or 700 only) to a font.
+void set_text_font(QWidget* widget, double size, bool bold);
+
+class TextLabel final : public QLabel, public NodeView {
+    Q_OBJECT
+public:
+    explicit TextLabel(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+};
+
+// Height 44, corner radius 11, the icon before the label in the label's colour.
+class FilledButton final : public QAbstractButton, public NodeView, public Pressable {
+    Q_OBJECT
+public:
+    explicit FilledButton(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    void bind(const Node& now) override { on_click_ = now.on_click; }
+
+    bool pressable() const override { return true; }
+    void press() override { click(); }
+    QString pressable_name() const override { return label_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString label_;
+    std::string icon_;
+    QColor fill_;
+    QColor ink_;
+    std::function<void()> on_click_;
+};
+
+// A painted toggle with its label beside it. It shows the node's position and never moves by
+// itself: a click only reports the position asked for, and the next render moves it.
+class SwitchToggle final : public QAbstractButton, public NodeView, public Pressable {
+    Q_OBJECT
+public:
+    explicit SwitchToggle(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    void bind(const Node& now) override { on_toggle_ = now.on_toggle; }
+
+    bool pressable() const override { return true; }
+    void press() override { click(); }
+    QAccessible::Role pressable_role() const override { return QAccessible::CheckBox; }
+    QString pressable_name() const override { return label_; }
+    std::optional<bool> toggle_state() const override { return on_; }
+
+    bool is_on() const { return on_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString label_;
+    bool on_ = false;
+    QColor active_;
+    QColor ink_;
+    std::function<void(bool)> on_toggle_;
+};
+
+// The dropdown's box: a filled, rounded frame with the chosen text and an arrow.
+class FieldCombo final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FieldCombo(QWidget* parent);
+    void set_colors(const QColor& fill, const QColor& line);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    QColor line_;
+};
+
+// A caption above a combo box. The keys are the items' data; only the user's choices are reported.
+class Dropdown final : public QWidget, public NodeView {
+    Q_OBJECT
+public:
+    explicit Dropdown(QWidget* parent);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    void bind(const Node& now) override;
+    void focus_chain(std::vector<QWidget*>& out) override { out.push_back(combo_); }
+
+    QComboBox* combo() const { return combo_; }
+
+private:
+    void select(const std::optional<std::string>& key);
+
+    QLabel* caption_;
+    FieldCombo* combo_;
+    std::function<void(std::string)> on_select_;
+    // The user picked something the node has not confirmed yet.
+    bool user_picked_ = false;
+};
+
+}  // namespace veltrano::ui::qt

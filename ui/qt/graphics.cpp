@@ -1,0 +1,189 @@
+#include "graphics.hpp"
+
+#include "paint.hpp"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+#include <QTimerEvent>
+
+#include <cmath>
+#include <numbers>
+
+// Resources compiled into a static library are only registered when asked for by name.
+static void register_assets_resource() { Q_INIT_RESOURCE(assets); }
+
+namespace veltrano::ui::qt {
+
+void ensure_assets() {
+    static const bool registered = [] {
+        register_assets_resource();
+        return true;
+    }();
+    (void)registered;
+}
+
+QString icon_path(const std::string& name) {
+    QString lower = QString::fromStdString(name).toLower();
+    QString style = QStringLiteral("filled");
+    if (lower.endsWith(QLatin1String("_outlined"))) {
+        lower.chop(9);
+        style = QStringLiteral("outlined");
+    } else if (lower == QLatin1String("info_outline")) {
+        lower = QStringLiteral("info");
+        style = QStringLiteral("outlined");
+    }
+    return QStringLiteral(":/assets/icons/%1/%2.svg").arg(style, lower);
+}
+
+namespace {
+QPixmap render_svg(const QString& path, QSize box, qreal ratio, const QColor& tint, bool keep_proportions) {
+    ensure_assets();
+    const QString key = QStringLiteral("veltrano:%1:%2x%3@%4:%5:%6")
+                            .arg(path)
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(ratio)
+                            .arg(tint.isValid() ? tint.name(QColor::HexArgb) : QString())
+                            .arg(keep_proportions);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || box.isEmpty()) return {};
+    QSizeF size = box;
+    if (keep_proportions && !renderer.defaultSize().isEmpty()) {
+        size = QSizeF(renderer.defaultSize()).scaled(QSizeF(box), Qt::KeepAspectRatio);
+    }
+    const QSize device(std::max(1, qRound(size.width() * ratio)), std::max(1, qRound(size.height() * ratio)));
+    pixmap = QPixmap(device);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
+        if (tint.isValid()) {
+            // Keeps the icon's shape and coverage, takes the colour.
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pixmap.rect(), tint);
+        }
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+}  // namespace
+
+QPixmap icon_pixmap(const std::string& name, const QColor& color, int size, qreal ratio) {
+    return render_svg(icon_path(name), QSize(size, size), ratio, color, false);
+}
+
+QPixmap svg_pixmap(const QString& path, QSize box, qreal ratio) { return render_svg(path, box, ratio, QColor(), true); }
+
+namespace {
+// Draws a pixmap made at its device pixel ratio centred in `area`.
+void draw_centred(QPainter& painter, const QRect& area, const QPixmap& pixmap) {
+    if (pixmap.isNull()) return;
+    const QSizeF logical = pixmap.deviceIndependentSize();
+    const QPointF at(area.x() + (area.width() - logical.width()) / 2, area.y() + (area.height() - logical.height()) / 2);
+    painter.drawPixmap(at, pixmap);
+}
+}  // namespace
+
+// ---- IconView
+
+IconView::IconView(QWidget* parent) : QWidget(parent) {}
+
+void IconView::show_node(const Node*, const Node& now) {
+    name_ = now.icon;
+    color_ = color_of(now.color, palette().color(QPalette::WindowText));
+    size_ = px(now.size);
+    const QSize box(now.width ? px(*now.width) : size_, now.height ? px(*now.height) : size_);
+    if (minimumSize() != box || maximumSize() != box) setFixedSize(box);
+    update();
+}
+
+void IconView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    draw_centred(painter, rect(), icon_pixmap(name_, color_, size_, devicePixelRatioF()));
+}
+
+// ---- ImageView
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+
+void ImageView::show_node(const Node* before, const Node& now) {
+    path_ = QStringLiteral(":/assets/") + QString::fromStdString(now.value);
+    if (!before || before->width != now.width || before->height != now.height) fix_size(this, now.width, now.height);
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    draw_centred(painter, rect(), svg_pixmap(path_, size(), devicePixelRatioF()));
+}
+
+// ---- Spinner
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent) { clock_.start(); }
+
+void Spinner::show_node(const Node*, const Node& now) {
+    color_ = color_of(now.color, palette().color(QPalette::Highlight));
+    stroke_ = now.stroke;
+    const int side = px(now.size);
+    const QSize box(now.width ? px(*now.width) : side, now.height ? px(*now.height) : side);
+    if (minimumSize() != box || maximumSize() != box) setFixedSize(box);
+    update();
+}
+
+void Spinner::showEvent(QShowEvent*) { timer_.start(16, Qt::PreciseTimer, this); }
+
+void Spinner::hideEvent(QHideEvent*) { timer_.stop(); }
+
+void Spinner::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer_.timerId()) {
+        update();
+        return;
+    }
+    QWidget::timerEvent(event);
+}
+
+void Spinner::paintEvent(QPaintEvent*) {
+    // The arc turns at a steady pace while its length grows and shrinks, driven by the clock so the
+    // pace does not depend on how often frames arrive.
+    const double t = static_cast<double>(clock_.elapsed());
+    const double turn = std::fmod(t / 1568.0, 1.0) * 360.0;
+    const double phase = std::fmod(t / 1333.0, 1.0);
+    const double sweep = 20.0 + 250.0 * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * phase));
+    const double side = std::min(width(), height());
+    const double inset = stroke_ / 2;
+    const QRectF ring((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - stroke_, side - stroke_);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color_, stroke_, Qt::SolidLine, Qt::RoundCap));
+    // drawArc takes sixteenths of a degree, counter-clockwise from three o'clock.
+    painter.drawArc(ring, static_cast<int>((90.0 - turn) * 16), static_cast<int>(-sweep * 16));
+}
+
+// ---- SpacerView
+
+SpacerView::SpacerView(QWidget* parent) : QWidget(parent) {}
+
+void SpacerView::show_node(const Node*, const Node& now) {
+    // An expanding spacer grows by the stretch its parent gives it; a plain one is its height.
+    if (now.height) {
+        setFixedHeight(px(*now.height));
+    } else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    if (now.width) {
+        setFixedWidth(px(*now.width));
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,147 @@
+#include "navigation_bar.hpp"
+
+#include "controls.hpp"
+#include "graphics.hpp"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace veltrano::ui::qt {
+
+namespace {
+constexpr int kBarHeight = 80;
+constexpr int kIndicatorWidth = 56;
+constexpr int kIndicatorHeight = 32;
+constexpr int kIcon = 24;
+constexpr int kLabelSize = 12;
+}  // namespace
+
+// ---- NavigationItem
+
+NavigationItem::NavigationItem(NavigationBar* bar, int index) : QWidget(bar), bar_(bar), index_(index) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    set_text_font(this, kLabelSize, false);
+}
+
+void NavigationItem::show_destination(const Destination& destination, bool selected) {
+    label_ = QString::fromStdString(destination.label);
+    icon_ = destination.icon;
+    if (selected != selected_) {
+        selected_ = selected;
+        set_text_font(this, kLabelSize, selected);
+    }
+    update();
+}
+
+void NavigationItem::press() { bar_->choose(index_); }
+
+void NavigationItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill((width() - kIndicatorWidth) / 2.0, 12, kIndicatorWidth, kIndicatorHeight);
+    if (selected_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bar_->indicator);
+        painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
+    }
+    if (underMouse() || pressed_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, pressed_ ? 24 : 12));
+        painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
+    }
+    const QColor icon_ink = selected_ ? bar_->active_ink : bar_->ink;
+    painter.drawPixmap(QPointF((width() - kIcon) / 2.0, pill.center().y() - kIcon / 2.0),
+                       icon_pixmap(icon_, icon_ink, kIcon, devicePixelRatioF()));
+    painter.setPen(selected_ ? bar_->selected_ink : bar_->ink);
+    const QRect line(0, static_cast<int>(pill.bottom()) + 4, width(), kLabelSize + 6);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(label_, Qt::ElideRight, width()));
+    if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-3, -3, 3, 3), kIndicatorHeight / 2.0 + 3, bar_->active_ink);
+}
+
+void NavigationItem::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = true;
+    update();
+}
+
+void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) press();
+}
+
+void NavigationItem::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (!event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- NavigationBar
+
+NavigationBar::NavigationBar(QWidget* parent, Census& census)
+    : QWidget(parent), census_(census), layout_(new QHBoxLayout(this)) {
+    layout_->setContentsMargins(8, 0, 8, 0);
+    layout_->setSpacing(8);
+    setFixedHeight(kBarHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void NavigationBar::show_node(const Node* before, const Node& now) {
+    const QPalette& p = palette();
+    ink = color_of(now.color, p.color(QPalette::PlaceholderText));
+    active_ink = color_of(now.active_color, p.color(QPalette::Highlight));
+    selected_ink = p.color(QPalette::WindowText);
+    indicator = color_of(now.fill, p.color(QPalette::Button));
+    look_ = BoxLook::of(now);
+    if (!look_.fill.isValid() && look_.stops.empty()) look_.fill = p.color(QPalette::AlternateBase);
+
+    while (items_.size() > now.destinations.size()) {
+        NavigationItem* item = items_.back();
+        items_.pop_back();
+        layout_->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+        ++census_.removed;
+    }
+    while (items_.size() < now.destinations.size()) {
+        auto* item = new NavigationItem(this, static_cast<int>(items_.size()));
+        ++census_.created;
+        items_.push_back(item);
+        layout_->addWidget(item, 1);
+        item->show();
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i]->show_destination(now.destinations[i], static_cast<int>(i) == now.selected_index);
+    }
+    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    (void)before;
+    update();
+}
+
+void NavigationBar::focus_chain(std::vector<QWidget*>& out) { out.insert(out.end(), items_.begin(), items_.end()); }
+
+void NavigationBar::choose(int index) {
+    const auto handler = on_navigate_;
+    if (handler && isEnabled()) handler(index);
+}
+
+void NavigationBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_box(painter, rect(), look_);
+}
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,50 @@
+#pragma once
+// What the reconciler needs of every widget that shows a node.
+
+#include "ui/node.hpp"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace veltrano::ui::qt {
+
+// Widgets made and let go by one page; tests read it to prove a render reused what it could.
+struct Census {
+    int created = 0;
+    int removed = 0;
+};
+
+// A widget that lays out the widgets of a node's children.
+class ChildHost {
+public:
+    virtual ~ChildHost() = default;
+    // The widget the children's widgets belong to.
+    virtual QWidget* host_widget() = 0;
+    virtual void insert_child(int index, QWidget* child) = 0;
+    virtual void remove_child(QWidget* child) = 0;
+    // Applies what a child's node asks of its parent (expansion, alignment, spans). Called when the
+    // child is inserted and whenever its look changed.
+    virtual void fit_child(QWidget* child, const Node& node) = 0;
+};
+
+class NodeView {
+public:
+    virtual ~NodeView() = default;
+    virtual QWidget* widget() = 0;
+    // Shows `now`; `before` is the node shown until now, or nullptr right after creation. Only called
+    // when the look changed, so implementations compare fields to touch nothing that stayed.
+    virtual void show_node(const Node* before, const Node& now) = 0;
+    // Takes the handlers of `now`. Called on every update: handlers change without changing the look.
+    virtual void bind(const Node& now) { (void)now; }
+    virtual ChildHost* child_host() { return nullptr; }
+    // The widgets Tab visits inside this one, in order.
+    virtual void focus_chain(std::vector<QWidget*>& out) {
+        if (widget()->focusPolicy() & Qt::TabFocus) out.push_back(widget());
+    }
+};
+
+// Sets or lifts a fixed width and height.
+void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height);
+
+}  // namespace veltrano::ui::qt

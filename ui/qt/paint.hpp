@@ -1,0 +1,48 @@
+#pragma once
+// Colours and the painted box shared by containers, the navigation bar and the fields.
+
+#include "ui/node.hpp"
+
+#include <QColor>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+
+#include <string>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace veltrano::ui::qt {
+
+// "#RRGGBB" as a colour; `fallback` when the text is empty or unreadable.
+QColor color_of(const std::string& text, const QColor& fallback = QColor());
+
+// What a container paints, parsed once when its node changes rather than on every paint.
+struct BoxLook {
+    QColor fill;                  // invalid: nothing
+    std::vector<QColor> stops;    // a gradient across the box wins over the fill
+    QPointF from{0, 0.5}, to{1, 0.5};
+    QMarginsF border;             // per side
+    QColor border_color;
+    qreal radius = 0;
+
+    static BoxLook of(const Node& node);
+    bool empty() const;
+};
+
+void paint_box(QPainter& painter, const QRectF& rect, const BoxLook& look);
+
+// The focus ring drawn inside a widget that took focus from the keyboard.
+bool shows_focus_ring(const QWidget* widget);
+void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+
+// A colour nudged towards white (hover) or black (press) by `amount` (0..1).
+QColor lighter_by(const QColor& color, double amount);
+QColor darker_by(const QColor& color, double amount);
+
+// Rounds a logical size given as a double.
+inline int px(double value) { return static_cast<int>(value + (value < 0 ? -0.5 : 0.5)); }
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,127 @@
+#pragma once
+// The page as a real Qt window. Each update reconciles the new tree into the widgets already on
+// screen, so a render that changes nothing creates nothing, and focus, hover, scroll positions and
+// typed text survive renders.
+//
+// Closing: the first close (the window's close button, close_window(), or a disconnect) runs the
+// matching handler; the window stays open, ignoring further closes, until the handler's task has
+// ended, and only then closes for good and reports it through set_on_closed. A disconnect is the
+// desktop session ending or a termination signal (see run_window.hpp); it runs the disconnect handler,
+// or the close handler when there is none.
+
+#include "ui/page.hpp"
+#include "ui/qt/node_view.hpp"
+#include "ui/qt/reconciler.hpp"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace veltrano::ui::qt {
+
+class PageWindow;
+
+// Opens addresses with the desktop's default program.
+class DesktopUrlLauncher final : public UrlLauncher {
+public:
+    // Throws std::runtime_error when no program took the address.
+    QCoro::Task<> open(std::string url) override;
+};
+
+class QtPage final : public Page, private SlotKeeper {
+public:
+    QtPage();
+    ~QtPage() override;
+    QtPage(const QtPage&) = delete;
+    QtPage& operator=(const QtPage&) = delete;
+
+    std::optional<double> width() const override;
+    std::optional<double> height() const override;
+    void set_title(std::string title) override;
+    void set_theme(Theme theme) override;
+    void set_background(std::string color) override;
+    void set_padding(double padding) override;
+    void set_spacing(double spacing) override;
+    void set_on_resize(std::function<void(const ResizeEvent&)> handler) override;
+    void set_on_close(std::function<QCoro::Task<>()> handler) override;
+    void set_on_disconnect(std::function<QCoro::Task<>()> handler) override;
+    void replace_content(Node tree) override;
+    void update() override;
+    void close_window() override;
+    std::unique_ptr<UrlLauncher> create_url_launcher() override;
+    void register_service(UrlLauncher& launcher) override;
+    void keep_alive(std::shared_ptr<void> owner) override;
+
+    void show();
+    // The host lost its client: runs the disconnect handler (or the close handler), then closes.
+    void disconnect();
+    // Called once, when the window has closed for good.
+    void set_on_closed(std::function<void()> handler);
+
+    QWidget* window() const;
+    // The widget showing the tree's root, or nullptr before the first update.
+    QWidget* root_widget() const;
+    // Widgets made and let go so far.
+    const Census& census() const { return census_; }
+    UrlLauncher* service() const { return service_; }
+
+private:
+    friend class PageWindow;
+    enum class Exit { open, waiting, done };
+
+    // From the window.
+    bool accept_close();
+    void resized();
+
+    void request_exit(const std::function<QCoro::Task<>()>& handler);
+    void exit_done();
+    void reconcile(const Node& next);
+    void park_released();
+    void restore_tab_order();
+
+    NodeView* place_slot(const Node& node, int& placement) override;
+    void release_slot(NodeView* view, int placement) override;
+
+    std::unique_ptr<PageWindow> window_;
+    QVBoxLayout* root_layout_;
+    QWidget* parking_;
+    std::unique_ptr<ChildHost> root_host_;
+
+    Census census_;
+    Reconciler reconciler_;
+    Mount root_;
+    Node shown_;
+    bool has_shown_ = false;
+    std::optional<Node> pending_;
+    bool updating_ = false;
+    bool again_ = false;
+
+    struct SlotEntry {
+        NodeView* view = nullptr;
+        int placement = 0;
+    };
+    std::unordered_map<const void*, SlotEntry> slots_;
+    std::vector<std::pair<NodeView*, int>> released_;
+    int placements_ = 0;
+
+    std::function<void(const ResizeEvent&)> on_resize_;
+    std::function<QCoro::Task<>()> on_close_;
+    std::function<QCoro::Task<>()> on_disconnect_;
+    std::function<void()> on_closed_;
+    Exit exit_ = Exit::open;
+    bool closed_ = false;
+    // Lets a running close handler find out whether the page still exists when it ends.
+    std::shared_ptr<QtPage*> self_;
+
+    UrlLauncher* service_ = nullptr;
+    std::vector<std::shared_ptr<void>> kept_;
+};
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,60 @@
+#pragma once
+// Brings the widgets from showing one tree to showing the next: a node of the same kind at the same
+// place keeps its widget and gets only what changed; children are matched by index.
+
+#include "node_view.hpp"
+
+#include <vector>
+
+namespace veltrano::ui::qt {
+
+// The widgets on screen, shaped like the tree they show.
+struct Mount {
+    NodeView* view = nullptr;
+    // A persistent control's widget: it belongs to the page and is never deleted here.
+    bool persistent = false;
+    int placement = 0;
+    std::vector<Mount> children;
+};
+
+// Where the widgets of the persistent input controls come from and go back to.
+class SlotKeeper {
+public:
+    virtual ~SlotKeeper() = default;
+    // The one widget for the node's model, or nullptr for a slot without one. Each call is a new
+    // placement and returns its number.
+    virtual NodeView* place_slot(const Node& node, int& placement) = 0;
+    // The slot's widget left the tree; unless it was placed again since `placement`, it is put away.
+    virtual void release_slot(NodeView* view, int placement) = 0;
+};
+
+class Reconciler {
+public:
+    Reconciler(Census& census, SlotKeeper& keeper) : census_(census), slots_(keeper) {}
+
+    // `mount` shows `before` (or nothing) as child `index` of `host`; afterwards it shows `now`.
+    void sync(const Node* before, const Node& now, Mount& mount, ChildHost& host, int index);
+    // Takes the widgets of `mount` away from `host`.
+    void unmount(Mount& mount, ChildHost& host);
+
+    // Whether widgets were added, removed or moved since the last reset; the tab order then needs
+    // to be set again.
+    bool structure_changed = false;
+
+private:
+    Mount build(const Node& node, ChildHost& host, int index);
+    NodeView* create(const Node& node, QWidget* parent);
+    void sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host);
+    void release(Mount& mount);
+
+    Census& census_;
+    SlotKeeper& slots_;
+};
+
+// Whether a node can keep the widget that showed `before`.
+bool same_widget_kind(const Node& before, const Node& now);
+
+// The widgets Tab should visit, in tree order.
+void collect_focus_chain(const Mount& mount, std::vector<QWidget*>& out);
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,58 @@
+#include "run_window.hpp"
+
+#include "graphics.hpp"
+#include "qt_page.hpp"
+#include "shutdown_signals.hpp"
+#include "ui/spawn.hpp"
+
+#include <QApplication>
+#include <QFontDatabase>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+namespace veltrano::ui::qt {
+
+QString load_fonts() {
+    ensure_assets();
+    QString family;
+    for (const char* path : {":/assets/fonts/Pretendard-Regular.otf", ":/assets/fonts/Pretendard-Bold.otf"}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (family.isEmpty()) {
+        qWarning("the Pretendard fonts could not be loaded; the system font is used");
+        return family;
+    }
+    QFont font(family);
+    font.setPixelSize(14);
+    font.setWeight(QFont::Normal);
+    QApplication::setFont(font);
+    return family;
+}
+
+int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry) {
+    QApplication app(argc, argv);
+    // Fusion draws the few native parts left (scroll bars, the dropdown's list) from the palette.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The page decides when the program ends: after its close handler, not when the window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    load_fonts();
+
+    int status = 0;
+    {
+        QtPage page;
+        page.set_on_closed([] { QCoreApplication::quit(); });
+        ShutdownSignals termination([&page] { page.disconnect(); });
+#if QT_CONFIG(sessionmanager)
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                         [&page](QSessionManager&) { page.disconnect(); });
+#endif
+        page.show();
+        spawn(entry(page));
+        status = QApplication::exec();
+    }
+    return status;
+}
+
+}  // namespace veltrano::ui::qt

@@ -1,0 +1,23 @@
+#pragma once
+// Running the client as a desktop program.
+
+#include "ui/page.hpp"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace veltrano::ui::qt {
+
+// Adds Pretendard Regular and Bold from the assets and makes them the application's font (14 px,
+// weight 400). Returns the family name, or an empty text when the fonts could not be loaded.
+QString load_fonts();
+
+// Creates the application, loads the fonts, opens the page's window and starts `entry` on it, then
+// runs the event loop. Returns once the window has closed, which is only after a close or disconnect
+// handler has ended. Termination signals and the end of the desktop session count as a disconnect.
+int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry);
+
+}  // namespace veltrano::ui::qt
