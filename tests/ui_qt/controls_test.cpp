@@ -1,0 +1,233 @@
+#include "page_fixture.hpp"
+
+#include "ui/controls.hpp"
+#include "ui/qt/containers.hpp"
+#include "ui/qt/controls.hpp"
+#include "ui/qt/graphics.hpp"
+#include "ui/qt/input_fields.hpp"
+#include "ui/qt/navigation_bar.hpp"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace veltrano::ui::qt::testing {
+namespace {
+
+using ControlsTest = PageTest;
+
+TEST_F(ControlsTest, ClickableContainerTakesClicksAndKeys) {
+    int clicks = 0;
+    Node item = container(row({icon("SETTINGS_OUTLINED", "#95ADC7", 20), text("설정", 14, "#95ADC7", false)}, 10));
+    item.padding = {12, 10, 12, 10};
+    item.on_click = [&] { ++clicks; };
+    render(column({item}));
+
+    // The press lands on the text, which passes it on to the container.
+    QTest::mouseClick(label("설정"), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    auto* box = shown<BoxWidget>().at(0);
+    box->setFocus();
+    for (const auto key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(box, key);
+    EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(ControlsTest, FilledButtonRunsItsHandlerUnlessDisabled) {
+    int clicks = 0;
+    Node button;
+    button.kind = Kind::button;
+    button.value = "새로고침";
+    button.icon = "REFRESH";
+    button.on_click = [&] { ++clicks; };
+    render(row({button}));
+    auto* widget = shown<FilledButton>().at(0);
+    EXPECT_EQ(widget->height(), 44);
+
+    QTest::mouseClick(widget, Qt::LeftButton);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Space);
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(clicks, 3);
+
+    button.disabled = true;
+    render(row({button}));
+    QTest::mouseClick(widget, Qt::LeftButton);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ControlsTest, EnterInThePasswordFieldSubmits) {
+    TextField password(true);
+    int submitted = 0;
+    password.set_on_submit([&] { ++submitted; });
+    Node slot;
+    slot.kind = Kind::slot;
+    slot.slot_kind = SlotKind::password_field;
+    slot.text_field = &password;
+    slot.slot_style.label = "비밀번호";
+    render(column({slot}));
+
+    auto* field = shown<TextFieldView>().at(0);
+    QLineEdit* edit = field->edit();
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    edit->setFocus();
+    QTest::keyClicks(edit, "veltrano-demo-2026");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(password.text(), "veltrano-demo-2026");
+
+    // The reveal toggle shows the text and says what it will do next.
+    IconButton* reveal = field->reveal_button();
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->accessibleName(), "비밀번호 표시");
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(reveal->accessibleName(), "비밀번호 숨기기");
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(ControlsTest, SwitchReportsThePositionAskedForAndMovesOnlyWithTheNode) {
+    std::vector<bool> asked;
+    const auto tree = [&](bool on) {
+        Node toggle;
+        toggle.kind = Kind::switch_toggle;
+        toggle.label = "자동 업데이트";
+        toggle.on = on;
+        toggle.active_color = "#46DBFF";
+        toggle.on_toggle = [&](bool value) { asked.push_back(value); };
+        return column({toggle});
+    };
+    render(tree(false));
+    auto* widget = shown<SwitchToggle>().at(0);
+
+    QTest::mouseClick(widget, Qt::LeftButton);
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_FALSE(widget->is_on());
+
+    render(tree(true));
+    EXPECT_TRUE(widget->is_on());
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Space);
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(widget->is_on());
+}
+
+TEST_F(ControlsTest, DropdownReportsOnlyTheUsersChoices) {
+    std::vector<std::string> chosen;
+    const auto tree = [&](std::optional<std::string> key) {
+        Node dropdown;
+        dropdown.kind = Kind::dropdown;
+        dropdown.label = "게임 설치 위치";
+        // Two installations may share a key; both still show.
+        dropdown.options = {{"a", "C:/Games/A"}, {"b", "D:/Games/B"}, {"b", "E:/Games/B"}, {"c", "F:/Games/C"}};
+        dropdown.selected_key = std::move(key);
+        dropdown.width = 320;
+        dropdown.on_select = [&](std::string k) { chosen.push_back(std::move(k)); };
+        return column({dropdown});
+    };
+    render(tree("b"));
+    auto* dropdown = shown<Dropdown>().at(0);
+    QComboBox* combo = dropdown->combo();
+    EXPECT_EQ(dropdown->width(), 320);
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    ASSERT_TRUE(label("게임 설치 위치"));
+
+    render(tree("c"));
+    EXPECT_EQ(combo->currentIndex(), 3);
+    render(tree(std::nullopt));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_TRUE(chosen.empty());
+
+    // The user steps to the first option; until a render confirms it, the node's choice shows again.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(chosen, std::vector<std::string>{"a"});
+    render(tree(std::nullopt));
+    EXPECT_EQ(combo->currentIndex(), -1);
+
+    render(tree("b"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"a", "b"}));
+    render(tree("b"));
+    EXPECT_EQ(combo->currentIndex(), 2);
+}
+
+TEST_F(ControlsTest, NavigationBarReportsTheChosenDestination) {
+    std::vector<int> chosen;
+    Node bar;
+    bar.kind = Kind::navigation_bar;
+    bar.destinations = {{"DASHBOARD_OUTLINED", "대시보드"}, {"SHIELD_OUTLINED", "패치"}, {"SETTINGS_OUTLINED", "설정"}};
+    bar.selected_index = 0;
+    bar.on_navigate = [&](int i) { chosen.push_back(i); };
+    render(column({bar}));
+    const auto items = shown<NavigationBar>().at(0)->items();
+    ASSERT_EQ(items.size(), 3u);
+
+    QTest::mouseClick(items[2], Qt::LeftButton);
+    items[1]->setFocus();
+    QTest::keyClick(items[1], Qt::Key_Return);
+    EXPECT_EQ(chosen, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(items[0]->selected());
+
+    bar.selected_index = 2;
+    render(column({bar}));
+    EXPECT_FALSE(items[0]->selected());
+    EXPECT_TRUE(items[2]->selected());
+}
+
+TEST_F(ControlsTest, SpinnerAnimatesOnlyWhileShown) {
+    render(row({spinner(22, 3, "#46DBFF")}));
+    auto* spinning = shown<Spinner>().at(0);
+    EXPECT_TRUE(spinning->animating());
+    page.window()->hide();
+    EXPECT_FALSE(spinning->animating());
+    page.window()->show();
+    EXPECT_TRUE(spinning->animating());
+    const QPointer<Spinner> watched = spinning;
+    render(row({}));
+    EXPECT_TRUE(!watched || !watched->animating());
+}
+
+TEST_F(ControlsTest, TabVisitsControlsInTreeOrder) {
+    TextField identity;
+    Node field;
+    field.kind = Kind::slot;
+    field.text_field = &identity;
+    field.slot_style.label = "아이디";
+    Node first;
+    first.kind = Kind::button;
+    first.value = "첫째";
+    Node second = first;
+    second.value = "둘째";
+    render(column({first, field}));
+    // The second button arrives later than the field but stands before it.
+    render(column({first, second, field}));
+
+    const auto buttons = shown<FilledButton>();
+    FilledButton* one = buttons[0]->pressable_name() == "첫째" ? buttons[0] : buttons[1];
+    FilledButton* two = buttons[0] == one ? buttons[1] : buttons[0];
+    QWidget* edit = shown<TextFieldView>().at(0)->edit();
+    one->setFocus();
+    QTest::keyClick(one, Qt::Key_Tab);
+    EXPECT_TRUE(two->hasFocus());
+    QTest::keyClick(two, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST(IconPath, MaterialNamesMapToTheBundledFiles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SHIELD_OUTLINED", ":/assets/icons/outlined/shield.svg"},
+        {"INFO_OUTLINE", ":/assets/icons/outlined/info.svg"},
+        {"CHECK_CIRCLE_OUTLINE", ":/assets/icons/filled/check_circle_outline.svg"},
+        {"VISIBILITY_OFF", ":/assets/icons/filled/visibility_off.svg"},
+    };
+    for (const auto& [name, path] : cases) {
+        EXPECT_EQ(icon_path(name), path) << name;
+        EXPECT_FALSE(icon_pixmap(name, Qt::white, 24, 2).isNull()) << name;
+    }
+    EXPECT_TRUE(icon_pixmap("NO_SUCH_ICON", Qt::white, 24, 1).isNull());
+}
+
+}  // namespace
+}  // namespace veltrano::ui::qt::testing
