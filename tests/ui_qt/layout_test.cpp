@@ -94,5 +94,25 @@ TEST_F(LayoutTest, ExpandingChildTakesTheRowsFreeSpaceOthersKeepTheirSize) {
     EXPECT_EQ(placed[2].x(), 750);
 }
 
+TEST_F(LayoutTest, TextInARowKeepsOneLineUntilTheRowIsShortOfSpace) {
+    const std::string sentence = "인증과 게임 수정은 네이티브 보안 엔진에서 처리합니다";
+    for (const int width : {1200, 420}) {
+        page.window()->resize(width, 600);
+        Node badge = text("상태", 14, "#F0F8FF", true);
+        badge.width = 200;
+        render(column({row({badge, text(sentence, 14, "#F0F8FF", false)}, 10)}));
+        QLabel* line = label(QString::fromStdString(sentence));
+        ASSERT_TRUE(line);
+        const int one_line = line->fontMetrics().height();
+        if (width == 1200) {
+            EXPECT_EQ(line->width(), line->sizeHint().width());
+            EXPECT_LT(line->height(), 2 * one_line);
+        } else {
+            EXPECT_EQ(line->geometry().right(), width - 1);
+            EXPECT_GE(line->height(), 2 * one_line);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrano::ui::qt::testing

@@ -59,12 +59,30 @@ TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TextLabel::show_node(const Node* before, const Node& now) {
-    if (!before || before->value != now.value) setText(QString::fromStdString(now.value));
+    if (!before || before->value != now.value) {
+        setText(QString::fromStdString(now.value));
+        natural_ = QSize();
+    }
     if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
     if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
     if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
         fix_size(this, now.width, now.height);
     }
+}
+
+QSize TextLabel::sizeHint() const {
+    if (text().isEmpty()) return QLabel::sizeHint();
+    if (!natural_.isValid()) {
+        const QMargins m = contentsMargins();
+        const int width = fontMetrics().size(0, text()).width() + m.left() + m.right() + 2 * margin();
+        natural_ = QSize(width, heightForWidth(width));
+    }
+    return natural_;
+}
+
+void TextLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) natural_ = QSize();
+    QLabel::changeEvent(event);
 }
 
 // ---- FilledButton

@@ -23,6 +23,15 @@ public:
     explicit TextLabel(QWidget* parent);
     QWidget* widget() override { return this; }
     void show_node(const Node* before, const Node& now) override;
+    // The text on as few lines as it has, not the narrower box QLabel picks for wrapped text: in a
+    // row it takes the width it needs and wraps only when the row is short of space.
+    QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    mutable QSize natural_;
 };
 
 // Height 44, corner radius 11, the icon before the label in the label's colour.
