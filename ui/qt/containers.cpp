@@ -174,7 +174,10 @@ void LineBox::insert_child(int index, QWidget* child) { layout_->insert_widget(i
 
 void LineBox::remove_child(QWidget* child) { layout_->removeWidget(child); }
 
-void LineBox::fit_child(QWidget* child, const Node& node) { layout_->set_spans(child, node.columns); }
+void LineBox::fit_child(QWidget* child, const Node& node) {
+    layout_->set_spans(child, node.columns);
+    layout_->set_expand(child, node.expand);
+}
 
 // ---- BoxWidget
 

@@ -59,6 +59,18 @@ void LineLayout::set_spans(QWidget* widget, const std::map<Breakpoint, int>& spa
     }
 }
 
+void LineLayout::set_expand(QWidget* widget, bool expand) {
+    for (Entry& entry : entries_) {
+        if (entry.item->widget() == widget) {
+            if (entry.expand != expand) {
+                entry.expand = expand;
+                invalidate();
+            }
+            return;
+        }
+    }
+}
+
 void LineLayout::addItem(QLayoutItem* item) {
     entries_.push_back(Entry{item, {}});
     invalidate();
@@ -179,6 +191,25 @@ std::vector<std::vector<int>> FlowLayout::lines_for(int width, std::vector<Place
         places[static_cast<std::size_t>(i)] = {x, w};
         lines.back().push_back(i);
         x += w + spacing_;
+    }
+    // Expanding items share what is left of their line; the items after them move along.
+    for (const auto& line : lines) {
+        int expanding = 0;
+        for (int i : line) expanding += entries_[static_cast<std::size_t>(i)].expand ? 1 : 0;
+        if (expanding == 0) continue;
+        const Place& last = places[static_cast<std::size_t>(line.back())];
+        int left = std::max(0, width - (last.x + last.width));
+        int shift = 0;
+        for (int i : line) {
+            Place& place = places[static_cast<std::size_t>(i)];
+            place.x += shift;
+            if (entries_[static_cast<std::size_t>(i)].expand) {
+                const int extra = left / expanding--;
+                left -= extra;
+                place.width += extra;
+                shift += extra;
+            }
+        }
     }
     return lines;
 }

@@ -24,6 +24,8 @@ public:
     void set_spacings(int spacing, int run_spacing);
     void set_line_alignment(Align align);
     void set_spans(QWidget* widget, const std::map<Breakpoint, int>& spans);
+    // An expanding item takes the room its line leaves (wrapping rows only).
+    void set_expand(QWidget* widget, bool expand);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(entries_.size()); }
@@ -41,6 +43,7 @@ protected:
     struct Entry {
         QLayoutItem* item;
         std::map<Breakpoint, int> spans;
+        bool expand = false;
     };
     struct Place {
         int x = 0;
