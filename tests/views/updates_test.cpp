@@ -1,0 +1,349 @@
+// The updates screen: release tiles, the patch and rollback buttons with their hints, and the
+// result banner.
+
+#include "tests/views/view_queries.hpp"
+
+#include <functional>
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+using Change = std::function<void(VeltranoUI&)>;
+
+constexpr const char* kPatch = "확인 후 설치 실행";
+constexpr const char* kPatchArmed = "설치 최종 확인 · 실행";
+constexpr const char* kPatchRunning = "확인 후 설치 실행 진행 중...";
+constexpr const char* kRollback = "되돌리기";
+constexpr const char* kRollbackArmed = "다운그레이드 최종 확인 · 실행";
+constexpr const char* kRollbackRunning = "되돌리기 진행 중...";
+constexpr const char* kPatchPanel = "게임 패치 / 업데이트";
+constexpr const char* kRollbackPanel = "이전 패치로 되돌리기";
+constexpr const char* kChooseInstallation = "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요.";
+constexpr const char* kQueryPreviousFirst = "이전 패치로 되돌리려면 먼저 이전 패치를 확인하세요.";
+
+class Updates : public ViewTest {
+protected:
+    // The ready state with `change` applied, on the updates screen.
+    const Node& updates_after(const Change& change) {
+        auto& ui = ready();
+        ui.switch_to(2);
+        change(ui);
+        return shown();
+    }
+    // Without a bridge: signed out by definition, an installation chosen, nothing queried.
+    const Node& offline_after(const Change& change) {
+        auto& ui = make(false);
+        ui.settings = Json::parse(R"({"installed_version": "2.1"})");
+        ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.selected_game = "C:/Games/Tacticool";
+        ui.switch_to(2);
+        change(ui);
+        return shown();
+    }
+    static void expect_hint(const Node& screen, const char* panel, const std::string& hint) {
+        const Node* line = last_item(screen, panel);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->value, hint);
+        EXPECT_EQ(line->color, theme::AMBER);
+    }
+};
+
+Json parse(const char* text) { return Json::parse(text); }
+
+TEST_F(Updates, PatchHintTakesTheFirstRuleThatHolds) {
+    const std::string sign_in_first = SIGN_IN_FIRST;
+    const std::string already = "이미 최신 버전(2.2)이 설치되어 있습니다. 재설치가 필요하면 버튼을 다시 누르세요.";
+    const std::string not_published = "운영 서버에 서명된 Windows 패치가 게시되지 않았습니다. 운영자 배포가 필요합니다.";
+    const std::string query_first = "먼저 최신 패치를 확인하세요.";
+    const struct {
+        const char* name;
+        bool available;
+        Change change;
+        std::string hint;
+    } cases[] = {
+        {"no bridge", false, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true, "version": "2.2"})"); },
+         "Windows 네이티브 패치 엔진을 찾지 못했습니다."},
+        {"patch running, even before a query", true,
+         [](VeltranoUI& ui) {
+             ui.latest = Json::object();
+             ui.busy = ui.patch_running = true;
+         },
+         "패치 설치가 진행 중입니다. 완료될 때까지 기다리세요."},
+        {"not published", true, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": false})"); }, not_published},
+        {"not published though a version came along", true,
+         [](VeltranoUI& ui) { ui.latest = parse(R"({"available": false, "version": "2.2"})"); }, not_published},
+        {"never queried", true, [](VeltranoUI& ui) { ui.latest = Json::object(); }, query_first},
+        {"available but not exactly true", true,
+         [](VeltranoUI& ui) { ui.latest = parse(R"({"available": 1, "version": "2.2"})"); }, query_first},
+        {"available without a version", true, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true})"); },
+         query_first},
+        {"up to date", true, [](VeltranoUI& ui) { ui.settings["installed_version"] = "2.2"; }, already},
+        {"up to date while signed out and nothing chosen", true,
+         [](VeltranoUI& ui) {
+             ui.settings["installed_version"] = "2.2";
+             ui.status = Json::object();
+             ui.selected_game.clear();
+         },
+         already},
+        {"up to date by latest_version", true,
+         [](VeltranoUI& ui) {
+             ui.latest = parse(R"({"available": true, "latest_version": "2.2"})");
+             ui.settings["installed_version"] = "2.2";
+         },
+         already},
+        {"signed out", true, [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first},
+        {"signed out and nothing chosen", true,
+         [](VeltranoUI& ui) {
+             ui.status = Json::object();
+             ui.selected_game.clear();
+         },
+         sign_in_first},
+        {"nothing chosen", true, [](VeltranoUI& ui) { ui.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](VeltranoUI& ui) { ui.patch_armed = true; },
+         "설치 최종 확인을 누르면 서명 검증 후 패치를 시작합니다."},
+        {"ready", true, [](VeltranoUI&) {}, "확인 후 설치 실행을 누르면 설치 최종 확인 단계로 진행합니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        expect_hint(screen, kPatchPanel, c.hint);
+    }
+}
+
+TEST_F(Updates, RollbackHintTakesTheFirstRuleThatHolds) {
+    const std::string sign_in_first = SIGN_IN_FIRST;
+    const std::string running = "다운그레이드 설치가 진행 중입니다. 완료될 때까지 기다리세요.";
+    const struct {
+        const char* name;
+        bool available;
+        Change change;
+        std::string hint;
+    } cases[] = {
+        {"never queried", true, [](VeltranoUI& ui) { ui.previous = Json::object(); }, kQueryPreviousFirst},
+        {"none archived", true, [](VeltranoUI& ui) { ui.previous = parse(R"({"available": false})"); },
+         "보관된 이전 서명 패치가 없습니다."},
+        {"available set but not true", true,
+         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": "yes", "version": "2.1"})"); }, kQueryPreviousFirst},
+        {"no bridge and never queried", false, [](VeltranoUI&) {}, kQueryPreviousFirst},
+        {"no bridge with a known previous release", false,
+         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": true, "version": "2.1"})"); }, sign_in_first},
+        {"rollback running while signed out", true,
+         [](VeltranoUI& ui) {
+             ui.busy = ui.downgrade_running = true;
+             ui.status = Json::object();
+         },
+         running},
+        {"signed out", true, [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first},
+        {"nothing chosen", true, [](VeltranoUI& ui) { ui.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](VeltranoUI& ui) { ui.downgrade_armed = true; },
+         "다운그레이드 최종 확인을 누르면 서명 검증 후 이전 패치를 설치합니다."},
+        {"ready", true, [](VeltranoUI&) {}, "이전 패치 확인 후 되돌리기를 누르면 최종 확인 단계로 진행합니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        expect_hint(screen, kRollbackPanel, c.hint);
+    }
+}
+
+TEST_F(Updates, ButtonStates) {
+    const struct {
+        const char* name;
+        bool available;
+        Change change;
+        const char* patch;  // label shown
+        const char* patch_state;
+        bool patch_spinner;
+        const char* rollback;
+        const char* rollback_state;
+        bool rollback_spinner;
+        const char* queries;  // both query buttons
+    } cases[] = {
+        {"before any query", true,
+         [](VeltranoUI& ui) { ui.latest = ui.previous = Json::object(); },
+         kPatch, "enabled", false, kRollback, "disabled", false, "enabled"},
+        {"ready", true, [](VeltranoUI&) {}, kPatch, "enabled", false, kRollback, "enabled", false, "enabled"},
+        {"both armed", true, [](VeltranoUI& ui) { ui.patch_armed = ui.downgrade_armed = true; }, kPatchArmed, "enabled",
+         false, kRollbackArmed, "enabled", false, "enabled"},
+        {"patch running", true, [](VeltranoUI& ui) { ui.busy = ui.patch_running = true; }, kPatchRunning, "disabled",
+         true, kRollback, "disabled", false, "disabled"},
+        {"rollback running", true, [](VeltranoUI& ui) { ui.busy = ui.downgrade_running = true; }, kPatch, "disabled",
+         false, kRollbackRunning, "disabled", true, "disabled"},
+        {"another request while both armed", true,
+         [](VeltranoUI& ui) { ui.busy = ui.patch_armed = ui.downgrade_armed = true; }, kPatchArmed, "disabled", false,
+         kRollbackArmed, "disabled", false, "disabled"},
+        {"no previous release known", true,
+         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": 1, "version": "2.1"})"); }, kPatch, "enabled", false,
+         kRollback, "disabled", false, "enabled"},
+        {"up to date still reinstalls", true, [](VeltranoUI& ui) { ui.settings["installed_version"] = "2.2"; }, kPatch,
+         "enabled", false, kRollback, "enabled", false, "enabled"},
+        {"no bridge", false, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true, "version": "2.2"})"); },
+         kPatch, "enabled", false, kRollback, "disabled", false, "disabled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        EXPECT_EQ(button_state(screen, c.patch), c.patch_state);
+        EXPECT_EQ(spinner_beside(screen, c.patch), c.patch_spinner);
+        EXPECT_EQ(button_state(screen, c.rollback), c.rollback_state);
+        EXPECT_EQ(spinner_beside(screen, c.rollback), c.rollback_spinner);
+        EXPECT_EQ(button_state(screen, "최신 패치 확인"), c.queries);
+        EXPECT_EQ(button_state(screen, "이전 패치 확인"), c.queries);
+    }
+}
+
+TEST_F(Updates, ARequestInFlightDisablesAllFourButtons) {
+    auto& ui = ready();
+    ui.switch_to(2);
+    bridge().hold("settings");
+    auto loading = ui.refresh_settings();
+    const Node& screen = active_screen(this->screen());
+    for (const char* label : {kPatch, kRollback, "최신 패치 확인", "이전 패치 확인"}) {
+        EXPECT_EQ(button_state(screen, label), "disabled") << label;
+    }
+    EXPECT_FALSE(has_spinner(screen));
+    bridge().release();
+    await(std::move(loading));
+}
+
+TEST_F(Updates, TwoPressesShowTheArmedThenRunningButton) {
+    auto& ui = ready();
+    ui.switch_to(2);
+    press_copy(find_button(active_screen(screen()), kPatch));
+    EXPECT_EQ(button_state(active_screen(screen()), kPatchArmed), "enabled");
+    bridge().hold("patch");
+    press_copy(find_button(active_screen(screen()), kPatchArmed));
+    EXPECT_TRUE(spinner_beside(active_screen(screen()), kPatchRunning));
+    bridge().release();
+    EXPECT_EQ(button_state(active_screen(screen()), kPatch), "enabled");
+}
+
+TEST_F(Updates, ReleaseTiles) {
+    const struct {
+        const char* name;
+        const char* latest;
+        const char* installed;  // settings JSON
+        const char* version;
+        const char* shown_installed;
+        bool up_to_date;
+    } cases[] = {
+        {"never queried", "{}", "{}", "조회 전", "확인 전", false},
+        {"not published", R"({"available": false})", R"({"installed_version": "2.1"})", "게시된 패치 없음", "2.1", false},
+        {"a version while available is false", R"({"available": false, "version": "2.2"})",
+         R"({"installed_version": "2.2"})", "2.2", "2.2", false},
+        {"a version while available is not exactly true", R"({"available": "true", "version": "2.2"})",
+         R"({"installed_version": "2.2"})", "2.2", "2.2", false},
+        {"latest_version stands in", R"({"available": true, "latest_version": "2.3"})",
+         R"({"installed_version": "2.2"})", "2.3", "2.2", false},
+        {"installed unknown", R"({"available": true, "version": "2.2"})", "{}", "2.2", "확인 전", false},
+        {"up to date", R"({"available": true, "version": "2.2"})", R"({"installed_version": "2.2"})", "2.2", "2.2", true},
+        {"numbers compare as shown", R"({"available": true, "version": 3})", R"({"installed_version": "3"})", "3", "3",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node& screen = updates_after([&](VeltranoUI& ui) {
+            ui.latest = parse(c.latest);
+            ui.settings = parse(c.installed);
+        });
+        const Node* version = tile_value(screen, "사용 가능 버전");
+        const Node* installed = tile_value(screen, "현재 설치 버전");
+        ASSERT_TRUE(version && installed);
+        EXPECT_EQ(version->value, c.version);
+        EXPECT_EQ(version->color, theme::CYAN);
+        EXPECT_EQ(installed->value, c.shown_installed);
+        EXPECT_EQ(installed->color, c.up_to_date ? theme::GREEN : theme::WHITE);
+        const Node* line = find_text(screen, "✓ 최신 버전 설치 완료");
+        EXPECT_EQ(line != nullptr, c.up_to_date);
+        if (line != nullptr) {
+            EXPECT_EQ(line->color, theme::GREEN);
+            EXPECT_TRUE(line->bold);
+        }
+    }
+}
+
+TEST_F(Updates, PreviousReleaseTile) {
+    const struct {
+        const char* previous;
+        const char* shown;
+    } cases[] = {
+        {"{}", "조회 전"},
+        {R"({"available": false})", "보관된 이전 패치 없음"},
+        {R"({"available": null, "latest_version": "2.0"})", "2.0"},
+        {R"({"available": true, "version": "2.1", "latest_version": "2.0"})", "2.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.previous);
+        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.previous = parse(c.previous); });
+        EXPECT_EQ(must(tile_value(screen, "보관된 이전 버전")).value, c.shown);
+    }
+}
+
+TEST_F(Updates, PatchPanelNamesTheTargetAndThePrerequisites) {
+    for (const char* selected : {"", "C:/Games/Tacticool"}) {
+        SCOPED_TRACE(selected);
+        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.selected_game = selected; });
+        const auto* items = panel_items(screen, kPatchPanel);
+        ASSERT_NE(items, nullptr);
+        EXPECT_EQ(items->at(1).value, selected[0] ? selected : "설치 게임을 먼저 탐색하고 선택하세요.");
+        EXPECT_EQ(items->at(2).value,
+                  "패치 필요 조건: MelonLoader 설치 필수 · 검증 버전 v0.7.3 Open-Beta · Tacticool 2.18.10 (Windows x64)");
+        EXPECT_EQ(items->at(2).color, theme::AMBER);
+    }
+}
+
+TEST_F(Updates, BlocksInOrderWithTheResultBanner) {
+    const struct {
+        const char* name;
+        bool available;
+        const char* result;
+        std::vector<std::string> heads;
+    } cases[] = {
+        {"no result", true, "", {"서명된 릴리스", kPatchPanel, kRollbackPanel}},
+        {"result", true, "✓ 패치 완료", {"✓ 패치 완료", "서명된 릴리스", kPatchPanel, kRollbackPanel}},
+        {"no bridge with a result", false, "✗ 패치 실패",
+         {"네이티브 연결 필요", "✗ 패치 실패", "서명된 릴리스", kPatchPanel, kRollbackPanel}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Change change = [&](VeltranoUI& ui) { ui.last_patch_result = c.result; };
+        const Node& screen = c.available ? updates_after(change) : offline_after(change);
+        EXPECT_EQ(block_heads(screen), c.heads);
+    }
+}
+
+TEST_F(Updates, ResultBannerLooks) {
+    const struct {
+        bool ok;
+        const char* icon;
+        const char* icon_color;
+        const char* background;
+        const char* border;
+    } cases[] = {
+        {true, "CHECK_CIRCLE", theme::GREEN, "#12362A", "#2E7D5B"},
+        {false, "ERROR_OUTLINE", theme::RED, "#38202F", "#723E50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        const Node& screen = updates_after([&](VeltranoUI& ui) {
+            ui.last_patch_result = "결과 줄";
+            ui.last_patch_ok = c.ok;
+        });
+        const Node& banner = screen.children.at(0);
+        EXPECT_EQ(banner.background, c.background);
+        EXPECT_EQ(banner.border, (ui::Border{{1, 1, 1, 1}, c.border}));
+        const auto icons = find_all(banner, [](const Node& n) { return n.kind == Kind::icon; });
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0]->icon, c.icon);
+        EXPECT_EQ(icons[0]->color, c.icon_color);
+        EXPECT_EQ(icons[0]->size, 22);
+        const Node* line = find_text(banner, "결과 줄");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->color, theme::WHITE);
+        EXPECT_TRUE(line->bold);
+    }
+}
+
+}  // namespace
+}  // namespace veltrano
