@@ -1,5 +1,7 @@
 #include "accessibility.hpp"
 
+#include "graphics.hpp"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLayout>
@@ -60,8 +62,20 @@ private:
     Pressable* pressable_;
 };
 
+// The spinner tells assistive technology that something is in progress.
+class SpinnerInterface final : public QAccessibleWidget {
+public:
+    explicit SpinnerInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ProgressBar, QStringLiteral("진행 중")) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.busy = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* pressable_factory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
+    if (auto* spinner = qobject_cast<Spinner*>(object)) return new SpinnerInterface(spinner);
     if (auto* pressable = dynamic_cast<Pressable*>(object)) {
         return new PressableInterface(static_cast<QWidget*>(object), pressable);
     }
