@@ -95,20 +95,36 @@ BoxLayoutHost::BoxLayoutHost(QWidget* owner, QBoxLayout::Direction direction)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     // Takes the space no child asked for, so children keep their preferred size.
-    layout_->addStretch();
+    layout_->addStretch(1);
 }
 
 void BoxLayoutHost::insert_child(int index, QWidget* child) {
     layout_->insertWidget(std::clamp(index, 0, layout_->count() - 1), child);
 }
 
-void BoxLayoutHost::remove_child(QWidget* child) { layout_->removeWidget(child); }
+void BoxLayoutHost::remove_child(QWidget* child) {
+    layout_->removeWidget(child);
+    settle_trailing_stretch();
+}
+
+void BoxLayoutHost::settle_trailing_stretch() {
+    // Children whose own layouts end in a stretch count as growable, so without a stretch factor
+    // here they would share the free space and open gaps between them.
+    const int last = layout_->count() - 1;
+    bool any_expands = false;
+    for (int i = 0; i < last; ++i) any_expands = any_expands || layout_->stretch(i) > 0;
+    const int wanted = any_expands ? 0 : 1;
+    if (layout_->stretch(last) != wanted) layout_->setStretch(last, wanted);
+}
 
 void BoxLayoutHost::fit_child(QWidget* child, const Node& node) {
     const int index = layout_->indexOf(child);
     if (index < 0) return;
     const int stretch = node.expand ? 1 : 0;
-    if (layout_->stretch(index) != stretch) layout_->setStretch(index, stretch);
+    if (layout_->stretch(index) != stretch) {
+        layout_->setStretch(index, stretch);
+        settle_trailing_stretch();
+    }
 
     Qt::Alignment alignment;
     if (layout_->direction() == QBoxLayout::TopToBottom) {

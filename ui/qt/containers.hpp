@@ -35,6 +35,9 @@ public:
     void set_row_alignment(Align align) { row_alignment_ = align; }
 
 private:
+    // The trailing stretch takes the free space unless a child expands into it.
+    void settle_trailing_stretch();
+
     QWidget* owner_;
     QBoxLayout* layout_;
     Align row_alignment_ = Align::start;

@@ -316,12 +316,20 @@ Dropdown::Dropdown(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)
     set_text_font(caption_, 12, false);
     set_ink(caption_, palette().color(QPalette::PlaceholderText));
     setFocusProxy(combo_);
+    // Long paths must not make the dropdown wider than a narrow window.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(8);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         // `activated` comes from the user only; programmatic changes never reach the handler.
         user_picked_ = true;
         const auto handler = on_select_;
         if (handler && index >= 0) handler(combo_->itemData(index).toString().toStdString());
     });
+}
+
+QSize Dropdown::sizeHint() const {
+    const QSize natural = QWidget::sizeHint();
+    return {preferred_width_.value_or(natural.width()), natural.height()};
 }
 
 void Dropdown::show_node(const Node* before, const Node& now) {
@@ -341,8 +349,11 @@ void Dropdown::show_node(const Node* before, const Node& now) {
     if (new_options || before->selected_key != now.selected_key) select(now.selected_key);
     combo_->set_colors(color_of(now.fill), color_of(now.border_color));
     if (isEnabled() == now.disabled) setEnabled(!now.disabled);
-    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
-        fix_size(this, now.width, std::nullopt);
+    if (before ? before->width != now.width : now.width.has_value()) {
+        preferred_width_ = now.width ? std::optional<int>(px(*now.width)) : std::nullopt;
+        setMinimumWidth(0);
+        setMaximumWidth(preferred_width_.value_or(QWIDGETSIZE_MAX));
+        updateGeometry();
     }
 }
 

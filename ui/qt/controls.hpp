@@ -126,9 +126,12 @@ public:
     void focus_chain(std::vector<QWidget*>& out) override { out.push_back(combo_); }
 
     QComboBox* combo() const { return combo_; }
+    // A set width is the widest the dropdown gets; a narrower window shrinks it.
+    QSize sizeHint() const override;
 
 private:
     void select(const std::optional<std::string>& key);
+    std::optional<int> preferred_width_;
 
     QLabel* caption_;
     FieldCombo* combo_;

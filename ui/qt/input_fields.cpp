@@ -188,7 +188,9 @@ void TextFieldView::paintEvent(QPaintEvent*) {
 CheckboxView::CheckboxView(QWidget* parent, Checkbox* model) : QCheckBox(parent), model_(model) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [this](bool checked) { model_->set_checked(checked); });
     setChecked(model_->checked());
@@ -217,6 +219,19 @@ QSize CheckboxView::sizeHint() const {
     return {4 + kBox + label + 2, std::max(32, fontMetrics().height())};
 }
 
+QSize CheckboxView::minimumSizeHint() const { return {4 + kBox + kBoxGap + fontMetrics().averageCharWidth() * 8, 32}; }
+
+QRect CheckboxView::label_rect(int width) const {
+    const int x = 2 + kBox + kBoxGap;
+    return {x, 0, std::max(1, width - x - 2), QWIDGETSIZE_MAX};
+}
+
+int CheckboxView::heightForWidth(int width) const {
+    if (text().isEmpty()) return 32;
+    const QRect needed = fontMetrics().boundingRect(label_rect(width), Qt::TextWordWrap, text());
+    return std::max(32, needed.height() + 8);
+}
+
 void CheckboxView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -238,8 +253,9 @@ void CheckboxView::paintEvent(QPaintEvent*) {
         painter.drawEllipse(box.center(), kBox * 0.9, kBox * 0.9);
     }
     painter.setPen(palette().color(QPalette::WindowText));
-    const int x = static_cast<int>(box.right()) + kBoxGap;
-    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    const QRect label = label_rect(width());
+    painter.drawText(QRect(label.x(), 0, label.width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     text());
     if (shows_focus_ring(this)) {
         paint_focus_ring(painter, box.adjusted(-3, -3, 3, 3), 6, palette().color(QPalette::Highlight));
     }

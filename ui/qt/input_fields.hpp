@@ -76,13 +76,17 @@ public:
     void bind(const Node& now) override;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The label wraps in a narrow window rather than pushing the page wider.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
+    QRect label_rect(int width) const;
     Checkbox* model_;
     QColor line_, mark_;
 };
