@@ -183,7 +183,12 @@ std::vector<std::vector<int>> FlowLayout::lines_for(int width, std::vector<Place
     for (int i = 0; i < count(); ++i) {
         const QLayoutItem* item = entries_[static_cast<std::size_t>(i)].item;
         if (item->isEmpty()) continue;
-        const int w = std::min(std::max(item->sizeHint().width(), item->minimumSize().width()), std::max(width, 0));
+        int w = std::min(std::max(item->sizeHint().width(), item->minimumSize().width()), std::max(width, 0));
+        if (!lines.empty() && x > 0 && x + w > width) {
+            // A text that wraps stays beside what comes before it when a fair part of the line is left.
+            const int left = width - x;
+            if (item->hasHeightForWidth() && left >= std::max(120, width * 2 / 5)) w = left;
+        }
         if (lines.empty() || (x > 0 && x + w > width)) {
             lines.emplace_back();
             x = 0;
