@@ -8,10 +8,6 @@
 
 namespace veltrano {
 
-namespace {
-constexpr const char* kFallbackDetail = "네이티브 엔진 응답을 확인하세요.";
-}  // namespace
-
 QCoro::Task<> VeltranoUI::toggle_auto(bool enabled) {
     Json args = Json::object();
     args["enabled"] = enabled;
@@ -102,12 +98,12 @@ QCoro::Task<> VeltranoUI::apply_client_update() {
         notice.clear();
         notice_error = false;
     } else if (data) {
-        last_client_result = std::string("✗ 클라이언트 업데이트 실패 — ") + kFallbackDetail;
+        last_client_result = std::string("✗ 클라이언트 업데이트 실패 — ") + CHECK_ENGINE_RESPONSE;
         last_client_ok = false;
         notice.clear();
         notice_error = false;
     } else {
-        last_client_result = "✗ 클라이언트 업데이트 실패 — " + (notice.empty() ? std::string(kFallbackDetail) : notice);
+        last_client_result = "✗ 클라이언트 업데이트 실패 — " + (notice.empty() ? std::string(CHECK_ENGINE_RESPONSE) : notice);
         last_client_ok = false;
     }
     render();
@@ -134,12 +130,12 @@ QCoro::Task<> VeltranoUI::restart_client_update() {
         co_return;
     }
     if (data) {
-        last_client_result = std::string("✗ 재시작 실패 — ") + kFallbackDetail;
+        last_client_result = std::string("✗ 재시작 실패 — ") + CHECK_ENGINE_RESPONSE;
         last_client_ok = false;
         notice.clear();
         notice_error = false;
     } else {
-        last_client_result = "✗ 재시작 실패 — " + (notice.empty() ? std::string(kFallbackDetail) : notice);
+        last_client_result = "✗ 재시작 실패 — " + (notice.empty() ? std::string(CHECK_ENGINE_RESPONSE) : notice);
         last_client_ok = false;
     }
     render();

@@ -14,13 +14,12 @@ struct InstallAction {
     const char* not_published;
     const char* query_first;
     const char* success;  // followed by the version and kSuccessTail
-    const char* failure;  // followed by the notice or kFallbackDetail
+    const char* failure;  // followed by the notice or CHECK_ENGINE_RESPONSE
 };
 
 namespace {
 
 constexpr const char* kSuccessTail = " 설치됨. 게임을 실행할 수 있습니다.";
-constexpr const char* kFallbackDetail = "네이티브 엔진 응답을 확인하세요.";
 
 constexpr InstallAction kPatch{
     &VeltranoUI::latest,
@@ -135,7 +134,7 @@ QCoro::Task<> VeltranoUI::install(const InstallAction& action) {
         render();
         co_return;
     }
-    last_patch_result = action.failure + (notice.empty() ? std::string(kFallbackDetail) : notice);
+    last_patch_result = action.failure + (notice.empty() ? std::string(CHECK_ENGINE_RESPONSE) : notice);
     last_patch_ok = false;
     render();
 }

@@ -31,7 +31,7 @@ bool keeps_notice_after_success(std::string_view op) {
 
 QCoro::Task<std::optional<Json>> VeltranoUI::_execute(std::string op, std::optional<Json> args) {
     // Test and set with no suspension between them: of two handlers arriving together one passes.
-    if (busy) co_return std::nullopt;
+    if (busy || closing_) co_return std::nullopt;
     busy = true;
 
     for (const auto& [name, progress] : kProgressNotices) {

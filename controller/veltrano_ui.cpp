@@ -91,7 +91,10 @@ void VeltranoUI::switch_to(int tab) {
     render();
 }
 
-QCoro::Task<> VeltranoUI::shutdown() { co_await bridge->close(); }
+QCoro::Task<> VeltranoUI::shutdown() {
+    closing_ = true;
+    co_await bridge->close();
+}
 
 QCoro::Task<> main(ui::Page& page, Platform platform) {
     auto controller = std::make_shared<VeltranoUI>(page, platform);

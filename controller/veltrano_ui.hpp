@@ -31,6 +31,8 @@ struct InstallAction;
 
 // The notice and hint that send the user to the account screen before patching.
 inline constexpr const char* SIGN_IN_FIRST = "계정 센터에서 먼저 로그인하세요.";
+// What a failure line says when the backend gave no reason.
+inline constexpr const char* CHECK_ENGINE_RESPONSE = "네이티브 엔진 응답을 확인하세요.";
 
 class VeltranoUI {
 public:
@@ -134,6 +136,9 @@ public:
 
 private:
     bool available() const { return bridge->available(); }
+    // Set once the window closes: an action still running then (a patch that ends during the close)
+    // must not start the backend again only for the program to end it.
+    bool closing_ = false;
     QCoro::Task<> install(const InstallAction& action);
 };
 

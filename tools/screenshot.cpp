@@ -9,7 +9,8 @@
 // "notice_error", "busy", the armed, running and result fields, "client_latest", "client_staged",
 // "identity_text", "password_text", "remember"; plus "available" (default true) and "platform"
 // ("windows" or "other"). Against the stand-in backend the client starts as usual, then runs the
-// listed actions in order: sign_in (with the demo account from veltrano-sim.json), sign_out,
+// listed actions in order: sign_in (with the demo account from the backend's veltrano-sim.json, or
+// the file VELTRANO_SIM_CONFIG names), sign_out,
 // discover_games, check_latest, check_previous, apply_patch, apply_downgrade, refresh_settings,
 // check_client, apply_client_update. Each screen is written as NAME-SCREEN-LAYOUT.png.
 
@@ -171,7 +172,11 @@ QCoro::Task<> shoot(Options options, int* status) {
     if (options.sim) {
         ui = std::make_unique<VeltranoUI>(page, veltrano::Platform::windows);
         co_await ui->bootstrap();
-        const Json account = read_json_file(QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-sim.json"));
+        // The demo account is the stand-in backend's own configuration, wherever it reads it from.
+        const QString config = qEnvironmentVariableIsEmpty("VELTRANO_SIM_CONFIG")
+                                   ? QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-sim.json")
+                                   : qEnvironmentVariable("VELTRANO_SIM_CONFIG");
+        const Json account = read_json_file(config);
         for (const QString& action : options.actions) co_await run_action(*ui, action, account);
     } else {
         const Json state = read_json_file(options.state_file);

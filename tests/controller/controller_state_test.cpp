@@ -136,5 +136,22 @@ TEST_F(ControllerState, CloseAndDisconnectBothCloseTheBridge) {
     EXPECT_EQ(bridge().closes, 2);
 }
 
+TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
+    auto& ui = make();
+    ui.status = Json::parse(R"({"authorized": true})");
+    ui.latest = Json::parse(R"({"available": true, "version": "2.2"})");
+    ui.games = {{"Tacticool", "C:/G"}};
+    ui.selected_game = "C:/G";
+    bridge().hold("patch");
+    run(ui.apply_patch());
+    auto patching = ui.apply_patch();
+    auto closing = page().on_close();
+    bridge().release();
+    await(std::move(patching));
+    await(std::move(closing));
+    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_EQ(bridge().ops(), std::vector<std::string>{"patch"}) << "no settings reload after the close";
+}
+
 }  // namespace
 }  // namespace veltrano

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -26,15 +27,17 @@ namespace veltrano::testing {
 class DemoWindow : public ::testing::Test {
 protected:
     // Delays of the stand-in backend in milliseconds; 0 for all of them unless given.
-    void start(int patch_delay_ms = 0, int client_update_delay_ms = 0) {
+    void start(int patch_delay_ms = 0, int client_update_delay_ms = 0, const QString& password = "veltrano-demo-2026") {
         QFile config(state_.filePath("sim.json"));
         config.open(QIODevice::WriteOnly);
         // Only the long operations take a moment, so a spinner can be seen; the rest answer at once.
-        config.write(QStringLiteral(R"({"delays_ms": {"status": 0, "settings": 0, "discover": 0, "set-auto": 0,
+        config.write(QStringLiteral(R"({"identity": "demo@veltrano.test", "password": "%3",
+            "delays_ms": {"status": 0, "settings": 0, "discover": 0, "set-auto": 0,
             "login": 0, "logout": 0, "latest": 0, "previous": 0, "client-latest": 0, "client-restart": 0,
             "patch": %1, "downgrade": %1, "client-update": %2}})")
                          .arg(patch_delay_ms)
                          .arg(client_update_delay_ms)
+                         .arg(password)
                          .toUtf8());
         config.close();
         qputenv("VELTRANO_SIM_FAST", "0");
@@ -65,6 +68,8 @@ protected:
     VeltranoUI& ui() { return *ui_; }
     ui::qt::QtPage& page() { return *page_; }
     bool closed() const { return closed_; }
+
+    QString state_path() const { return state_.path(); }
 
     std::string received() const {
         QFile file(state_.filePath("received.log"));
@@ -116,14 +121,26 @@ protected:
         QLineEdit* edit = field(field_name);
         ASSERT_NE(edit, nullptr) << "no field " << field_name.toStdString();
         edit->setFocus();
-        QTest::keyClicks(edit, text);
+        // Key events carrying each character, as an input method would send them; QTest's own
+        // helpers only take ASCII.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit, &press);
+            QCoreApplication::sendEvent(edit, &release);
+        }
     }
 
-    void sign_in_as_demo() {
+    // Types the demo identity (unless already there) and `password`, and presses the sign-in button.
+    void submit_sign_in(const QString& password) {
         click("계정 센터");
-        type_into("이메일 또는 사용자명", "demo@veltrano.test");
-        type_into("비밀번호", "veltrano-demo-2026");
+        if (field("이메일 또는 사용자명")->text().isEmpty()) type_into("이메일 또는 사용자명", "demo@veltrano.test");
+        type_into("비밀번호", password);
         click("보안 로그인");
+    }
+
+    void sign_in_as_demo(const QString& password = "veltrano-demo-2026") {
+        submit_sign_in(password);
         wait_for([this] { return ui().linked() && !ui().busy; }, "the device is signed in");
     }
 

@@ -25,6 +25,19 @@ TEST_F(DemoWindowTest, OpensTitledShowsTheStartUpOutcomeAndQuitsTheBackendOnClos
     EXPECT_NE(received().find("{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n"), std::string::npos);
 }
 
+TEST_F(DemoWindowTest, ANavigationItemPressedThroughItsAccessibleActionSwitchesTheScreen) {
+    start();
+    ui().inform("알림");
+    QWidget* item = accessible(QAccessible::Button, "게임 관리");
+    ASSERT_NE(item, nullptr);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(item)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    wait_for([this] { return label("게임 설치 탐색") != nullptr; }, "the games screen shows");
+    EXPECT_EQ(ui().active_tab, 1);
+    EXPECT_EQ(ui().notice, "");
+}
+
 TEST_F(DemoWindowTest, SignInSignOutThenChooseAnInstallation) {
     start();
     ui::spawn(ui().bootstrap());

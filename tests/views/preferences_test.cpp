@@ -31,7 +31,6 @@ protected:
     }
 };
 
-Json parse(const char* text) { return Json::parse(text); }
 
 TEST_F(Preferences, ClientUpdateStates) {
     const struct {

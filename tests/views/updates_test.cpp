@@ -49,7 +49,6 @@ protected:
     }
 };
 
-Json parse(const char* text) { return Json::parse(text); }
 
 TEST_F(Updates, PatchHintTakesTheFirstRuleThatHolds) {
     const std::string sign_in_first = SIGN_IN_FIRST;

@@ -19,6 +19,8 @@ using ui::Node;
 using namespace ui::testing;
 
 // The scrolling column of the centre: headline, spacer, [notice], screen, spacer.
+inline Json parse(const char* text) { return Json::parse(text); }
+
 inline const Node* content_column(const Node& root) {
     const auto found = find_all(root, [](const Node& n) { return n.kind == Kind::column && n.scroll; });
     return found.empty() ? nullptr : found.front();

@@ -33,7 +33,7 @@ constexpr int kTrackHeight = 24;
 constexpr int kSwitchGap = 12;
 constexpr int kSwitchHeight = 32;
 
-constexpr int kFieldHeight = 48;
+constexpr int kComboHeight = 48;
 constexpr qreal kFieldRadius = 10;
 
 }  // namespace
@@ -278,9 +278,9 @@ void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
     update();
 }
 
-QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kFieldHeight}; }
+QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kComboHeight}; }
 
-QSize FieldCombo::minimumSizeHint() const { return {QComboBox::minimumSizeHint().width(), kFieldHeight}; }
+QSize FieldCombo::minimumSizeHint() const { return {QComboBox::minimumSizeHint().width(), kComboHeight}; }
 
 void FieldCombo::paintEvent(QPaintEvent*) {
     QPainter painter(this);

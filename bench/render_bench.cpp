@@ -1,0 +1,90 @@
+// Rendering the busiest screen: building the tree and reconciling it into widgets, after the first
+// render. Also reports how many widgets a render creates when nothing visible changed (target: 0).
+
+#include "controller/veltrano_ui.hpp"
+#include "native_bridge/failures.hpp"
+#include "ui/qt/qt_page.hpp"
+#include "ui/qt/run_window.hpp"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using veltrano::Json;
+
+class IdleBridge final : public veltrano::Bridge {
+public:
+    bool available() const override { return true; }
+    QCoro::Task<Json> request(std::string, std::optional<Json>) override {
+        throw veltrano::BridgeUnavailable("idle");
+        co_return Json();
+    }
+    QCoro::Task<> close() override { co_return; }
+};
+
+// The updates screen with everything on it: notice, result banner, tiles, both progress buttons.
+void fill(veltrano::VeltranoUI& ui) {
+    ui.status = Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})");
+    ui.settings = Json::parse(R"({"installed_version": "2.18.10-p2"})");
+    ui.latest = Json::parse(R"({"available": true, "version": "2.18.10-p3"})");
+    ui.previous = Json::parse(R"({"available": true, "version": "2.18.10-p2"})");
+    ui.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
+    ui.selected_game = "C:/Games/Tacticool";
+    ui.last_patch_result = "✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.";
+    ui.last_patch_ok = true;
+    ui.notice = "서명된 Windows 패치 2.18.10-p3 확인 완료.";
+    ui.patch_armed = true;
+    ui.active_tab = 2;
+}
+
+struct Window {
+    Window() : ui(page, veltrano::Platform::windows, std::make_unique<IdleBridge>()) {
+        page.window()->resize(1280, 800);
+        page.show();
+        fill(ui);
+        ui.render();
+        QApplication::processEvents();
+    }
+    veltrano::ui::qt::QtPage page;
+    veltrano::VeltranoUI ui;
+};
+
+void render_unchanged(benchmark::State& state) {
+    Window window;
+    const int created = window.page.census().created;
+    for (auto _ : state) window.ui.render();
+    state.counters["widgets_created"] = window.page.census().created - created;
+}
+BENCHMARK(render_unchanged)->Unit(benchmark::kMicrosecond);
+
+void render_with_a_changed_notice(benchmark::State& state) {
+    Window window;
+    int i = 0;
+    for (auto _ : state) {
+        window.ui.notice = (++i % 2) ? "서버에서 서명된 최신 패치 정보를 확인 중입니다..." : "서명된 Windows 패치 2.18.10-p3 확인 완료.";
+        window.ui.render();
+    }
+}
+BENCHMARK(render_with_a_changed_notice)->Unit(benchmark::kMicrosecond);
+
+void build_tree_only(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) benchmark::DoNotOptimize(window.ui._layout());
+}
+BENCHMARK(build_tree_only)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    veltrano::ui::qt::load_fonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,94 @@
+// The password lives in its field and in the one request that carries it: it is never printed,
+// shown, kept or written by the client, whether the sign-in succeeds or fails.
+
+#include "tests/e2e/demo_window.hpp"
+
+#include "ui/spawn.hpp"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <mutex>
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+
+const QString kPassword = "Known-Secret-7731-비밀";
+const QString kWrongPassword = "Wrong-Secret-5519-틀림";
+
+std::mutex captured_lock;
+std::string captured;
+
+void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
+    std::lock_guard lock(captured_lock);
+    captured += message.toStdString() + "\n";
+}
+
+QStringList files_under(const QString& dir) {
+    QStringList out;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) out << it.next();
+    return out;
+}
+
+class Secret : public DemoWindow {};
+
+TEST_F(Secret, ThePasswordAppearsNowhereButInTheRequest) {
+    const QStringList files_before = files_under(QDir::currentPath());
+    captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    std::string failures;
+    ui::set_unhandled_failure_handler([&](const std::string& what) { failures += what; });
+
+    start(0, 0, kPassword);
+    ui::spawn(ui().bootstrap());
+    wait_for([this] { return !ui().busy && ui().games.size() == 2; }, "start-up ends");
+
+    submit_sign_in(kWrongPassword);  // refused
+    wait_for([this] { return !ui().busy && ui().notice == "계정 정보가 올바르지 않습니다."; }, "the refusal shows");
+    EXPECT_EQ(ui().password.text(), "");
+    sign_in_as_demo(kPassword);
+    ui().inform(ui().notice);  // one more render with whatever is shown
+
+    std::string shown;
+    for (QWidget* widget : page().window()->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) shown += label->text().toStdString() + "\n";
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown += edit->text().toStdString() + "\n";
+        shown += widget->accessibleName().toStdString() + "\n";
+    }
+    page().close_window();
+    wait_for([this] { return closed(); }, "the window closes");
+    qInstallMessageHandler(previous);
+    ui::set_unhandled_failure_handler([](const std::string&) {});
+
+    for (const QString& secret : {kPassword, kWrongPassword}) {
+        const std::string s = secret.toStdString();
+        EXPECT_EQ(captured.find(s), std::string::npos) << "in a log message";
+        EXPECT_EQ(shown.find(s), std::string::npos) << "on screen";
+        EXPECT_EQ(ui().notice.find(s), std::string::npos);
+        EXPECT_EQ(ui().last_patch_result.find(s), std::string::npos);
+        EXPECT_EQ(failures.find(s), std::string::npos);
+        EXPECT_EQ(ui().identity.text().find(s), std::string::npos);
+        EXPECT_NE(received().find(s), std::string::npos) << "it did go out, in the sign-in request";
+    }
+    EXPECT_EQ(files_under(QDir::currentPath()), files_before) << "the client keeps no file";
+}
+
+TEST_F(Secret, AClientProcessPrintsNothingOfIt) {
+    start(0, 0, kPassword);  // writes the backend's configuration with this password
+    QProcess client;
+    client.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-screenshot"),
+                 {"--sim", "--do", "sign_in,sign_out,sign_in", "--tabs", "3", "--layouts", "wide", "--out",
+                  state_path() + "/shots"});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitCode(), 0);
+    const std::string printed = client.readAll().toStdString();
+    EXPECT_EQ(printed.find(kPassword.toStdString()), std::string::npos) << printed;
+    EXPECT_NE(received().find(kPassword.toStdString()), std::string::npos) << "the sign-in did happen";
+}
+
+}  // namespace
+}  // namespace veltrano
