@@ -232,7 +232,7 @@ void BoxWidget::set_clickable(bool clickable) {
         setCursor(Qt::PointingHandCursor);
     } else {
         unsetCursor();
-        pressed_ = false;
+        gesture_.cancel();
     }
     update();
 }
@@ -253,38 +253,23 @@ void BoxWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF box = rect();
     paint_box(painter, box, look_);
-    if (pressable() && isEnabled() && (underMouse() || pressed_)) {
+    if (pressable() && isEnabled() && (underMouse() || gesture_.down())) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(box, look_.radius, look_.radius);
-        painter.fillPath(shape, QColor(255, 255, 255, pressed_ ? 20 : 12));
+        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 20 : 12));
     }
     if (shows_focus_ring(this)) paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight));
 }
 
-void BoxWidget::mousePressEvent(QMouseEvent* event) {
-    if (!pressable() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
+void BoxWidget::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event, pressable()); }
 
 void BoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint())) press();
+    if (gesture_.mouse_release(*this, event)) press();
 }
 
 void BoxWidget::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (pressable() && !event->isAutoRepeat() &&
-        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (pressable() && PressGesture::is_press_key(event)) {
         press();
         return;
     }

@@ -5,6 +5,7 @@
 #include "accessibility.hpp"
 #include "layouts.hpp"
 #include "node_view.hpp"
+#include "press_gesture.hpp"
 #include "paint.hpp"
 
 #include <QBoxLayout>
@@ -121,7 +122,7 @@ private:
     QVBoxLayout* layout_;
     BoxLook look_;
     std::function<void()> on_click_;
-    bool pressed_ = false;
+    PressGesture gesture_;
 };
 
 }  // namespace veltrano::ui::qt

@@ -47,28 +47,25 @@ void LineLayout::set_line_alignment(Align align) {
     invalidate();
 }
 
-void LineLayout::set_spans(QWidget* widget, const std::map<Breakpoint, int>& spans) {
+LineLayout::Entry* LineLayout::entry_for(QWidget* widget) {
     for (Entry& entry : entries_) {
-        if (entry.item->widget() == widget) {
-            if (entry.spans != spans) {
-                entry.spans = spans;
-                invalidate();
-            }
-            return;
-        }
+        if (entry.item->widget() == widget) return &entry;
     }
+    return nullptr;
+}
+
+void LineLayout::set_spans(QWidget* widget, const std::map<Breakpoint, int>& spans) {
+    Entry* entry = entry_for(widget);
+    if (!entry || entry->spans == spans) return;
+    entry->spans = spans;
+    invalidate();
 }
 
 void LineLayout::set_expand(QWidget* widget, bool expand) {
-    for (Entry& entry : entries_) {
-        if (entry.item->widget() == widget) {
-            if (entry.expand != expand) {
-                entry.expand = expand;
-                invalidate();
-            }
-            return;
-        }
-    }
+    Entry* entry = entry_for(widget);
+    if (!entry || entry->expand == expand) return;
+    entry->expand = expand;
+    invalidate();
 }
 
 void LineLayout::addItem(QLayoutItem* item) {

@@ -57,6 +57,7 @@ protected:
     int run_spacing_ = 0;
 
 private:
+    Entry* entry_for(QWidget* widget);
     int item_height(const QLayoutItem* item, int width) const;
     // The height the lines need; places the items too when `place` is set.
     int arrange(const QRect& rect, bool place) const;

@@ -48,9 +48,9 @@ void NavigationItem::paintEvent(QPaintEvent*) {
         painter.setBrush(bar_->indicator);
         painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
     }
-    if (underMouse() || pressed_) {
+    if (underMouse() || gesture_.down()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, pressed_ ? 24 : 12));
+        painter.setBrush(QColor(255, 255, 255, gesture_.down() ? 24 : 12));
         painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
     }
     const QColor icon_ink = selected_ ? bar_->active_ink : bar_->ink;
@@ -62,28 +62,14 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-3, -3, 3, 3), kIndicatorHeight / 2.0 + 3, bar_->active_ink);
 }
 
-void NavigationItem::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
+void NavigationItem::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event); }
 
 void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint())) press();
+    if (gesture_.mouse_release(*this, event)) press();
 }
 
 void NavigationItem::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (!event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (PressGesture::is_press_key(event)) {
         press();
         return;
     }

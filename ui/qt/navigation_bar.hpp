@@ -3,6 +3,7 @@
 
 #include "accessibility.hpp"
 #include "node_view.hpp"
+#include "press_gesture.hpp"
 #include "paint.hpp"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
     QString label_;
     std::string icon_;
     bool selected_ = false;
-    bool pressed_ = false;
+    PressGesture gesture_;
 };
 
 class NavigationBar final : public QWidget, public NodeView {
