@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QResource>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -17,7 +18,13 @@ QString load_fonts() {
     ensure_assets();
     QString family;
     for (const char* path : {":/assets/fonts/Pretendard-Regular.otf", ":/assets/fonts/Pretendard-Bold.otf"}) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        // The fonts are stored uncompressed, so the font database can read them where they lie in
+        // the program instead of from a decompressed copy.
+        const QResource resource(QString::fromLatin1(path));
+        const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())))
+                           : QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
     if (family.isEmpty()) {
