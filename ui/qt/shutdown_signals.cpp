@@ -27,7 +27,8 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 }  // namespace
 
 ShutdownSignals::ShutdownSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal)) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_ends) != 0) return;
+    // Close-on-exec: the backend must not inherit the ends.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe_ends) != 0) return;
     notifier_ = new QSocketNotifier(pipe_ends[1], QSocketNotifier::Read);
     QObject::connect(notifier_, &QSocketNotifier::activated, [this] {
         char byte = 0;
