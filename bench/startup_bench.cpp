@@ -7,6 +7,7 @@
 #include "controller/veltrano_ui.hpp"
 #include "ui/qt/qt_page.hpp"
 #include "ui/qt/run_window.hpp"
+#include "tests/support/peak_memory.hpp"
 #include "ui/spawn.hpp"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,19 +30,6 @@ extern char** environ;
 
 namespace {
 
-long peak_rss_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
 
 // Reports once the widget has painted, then ends the process at once.
 class FirstPaint final : public QObject {
@@ -51,7 +38,7 @@ public:
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             QTimer::singleShot(0, [] {
-                std::printf("%ld\n", peak_rss_kib());
+                std::printf("%ld\n", veltrano::testing::peak_rss_kib());
                 std::fflush(stdout);
                 std::_Exit(0);
             });

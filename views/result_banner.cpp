@@ -4,17 +4,20 @@
 
 namespace veltrano::views {
 
-ui::Node result_banner(const std::string& line, bool ok) {
-    ui::Node content = ui::row({ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
-                                txt(line, 13, theme::WHITE, true)},
-                               11);
+ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::string border) {
+    ui::Node content = ui::row({std::move(icon), std::move(text)}, 11);
     content.wrap = true;
-    ui::Node banner = ui::container(std::move(content));
-    banner.padding = all_sides(15);
-    banner.radius = 12;
-    banner.background = ok ? "#12362A" : "#38202F";
-    banner.border = frame(ok ? "#2E7D5B" : "#723E50");
-    return banner;
+    ui::Node box = ui::container(std::move(content));
+    box.padding = all_sides(15);
+    box.radius = 12;
+    box.background = std::move(background);
+    box.border = frame(std::move(border));
+    return box;
+}
+
+ui::Node result_banner(const std::string& line, bool ok) {
+    return banner(ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
+                  txt(line, 13, theme::WHITE, true), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
 }
 
 }  // namespace veltrano::views

@@ -2,6 +2,7 @@
 #include "ui/spawn.hpp"
 #include "views/builders.hpp"
 #include "views/pages.hpp"
+#include "views/result_banner.hpp"
 
 namespace veltrano {
 
@@ -124,16 +125,9 @@ ui::Node VeltranoUI::_footer() const {
 }
 
 ui::Node VeltranoUI::_notice() const {
-    ui::Node line = ui::row({ui::icon("INFO_OUTLINE", notice_error ? theme::RED : theme::CYAN, 18),
-                             txt(notice, 12, notice_error ? theme::RED : theme::WHITE)},
-                            11);
-    line.wrap = true;
-    ui::Node banner = ui::container(std::move(line));
-    banner.padding = all_sides(15);
-    banner.radius = 12;
-    banner.background = notice_error ? "#38202F" : "#122C44";
-    banner.border = frame(notice_error ? "#723E50" : "#276183");
-    return banner;
+    return banner(ui::icon("INFO_OUTLINE", notice_error ? theme::RED : theme::CYAN, 18),
+                  txt(notice, 12, notice_error ? theme::RED : theme::WHITE), notice_error ? "#38202F" : "#122C44",
+                  notice_error ? "#723E50" : "#276183");
 }
 
 ui::Node VeltranoUI::_offline() const {

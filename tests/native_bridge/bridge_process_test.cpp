@@ -4,13 +4,13 @@
 #include "native_bridge/backend_process.hpp"
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/bridge_outcome.hpp"
+#include "tests/support/peak_memory.hpp"
 #include "tests/support/sim.hpp"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace veltrano {
@@ -20,19 +20,6 @@ using namespace veltrano::testing;
 
 int open_descriptors() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files).size()); }
 
-long peak_rss_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryIsMeasurable = false;  // the sanitizer's quarantine keeps freed memory around
