@@ -1,13 +1,18 @@
 #pragma once
-// The backend child process: its pipes, a bounded line reader and bounded waits, all awaited on the
-// event loop. No call here blocks.
+// The backend child process: its lifetime, a bounded line reader and bounded waits, all awaited on
+// the event loop. No call here blocks.
+//
+// How the bytes travel is the one seam, with one implementation per platform, each in its own file:
+// `UnixPipeProcess` and `WindowsPipeProcess` move them through pipes of our own. Both fill the same
+// line buffer and report the same events, so the bridge above cannot tell them apart. (Qt's own
+// process channels are not used: they close the output at its end without a word while the backend
+// runs, and on Windows they read ahead without any bound.)
 
 #include "line_codec.hpp"
 #include "timings.hpp"
 #include "wakeup.hpp"
 
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace veltrano {
 
@@ -27,11 +33,10 @@ public:
         QByteArray line;
     };
 
-    explicit BackendProcess(std::size_t max_line_bytes = kMaxLineBytes);
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
     // Only destroy a process that has exited: Qt would otherwise kill it and block until it ends.
-    ~BackendProcess();
+    virtual ~BackendProcess();
 
     // Launches `program` with its standard error discarded. False when the system refused it.
     QCoro::Task<bool> start(QString program, QStringList arguments, QString working_directory, Seconds bound);
@@ -50,32 +55,40 @@ public:
     bool exited() const { return exited_; }
     bool input_open() const { return !input_closed_; }
     void close_input();
-    // Asks the process to end; on Windows a console program never sees the polite request, so there
-    // it really ends the process.
-    void terminate();
+    // Asks the process to end. Where a console program cannot be asked (Windows), this ends it.
+    virtual void terminate();
     void kill();
     qint64 pid() const;
 
+protected:
+    explicit BackendProcess(std::size_t max_line_bytes);
+
+    // The seam, called on the event loop only.
+    // Before launch: connect the channels. False when that failed (nothing is launched then).
+    virtual bool prepare_channels(QProcess& process) = 0;
+    // Right after QProcess::start() returned, whether or not the launch worked.
+    virtual void channels_launched() = 0;
+    // Hands bytes to the backend's input; `all_sent` says when the last of them has gone.
+    virtual void send(const QByteArray& bytes) = 0;
+    virtual bool all_sent() const = 0;
+    virtual void close_input_channel() = 0;
+    // The process has ended: take what it wrote before and end the stream (a grandchild may still
+    // hold the pipe, but nothing more is read from it).
+    virtual void process_finished() = 0;
+
+    // What implementations report.
+    void received(std::string_view bytes) { lines_.append(bytes); }
+    void output_ended();
+    void input_failed();
+    void read_failed();
+    void changed() { changed_.notify(); }
+    QProcess& process() { return *process_; }
+    const QProcess& process() const { return *process_; }
+
 private:
     QCoro::Task<bool> wait_until(std::function<bool()> ready, std::optional<Seconds> bound);
-    void drain();
-    void output_ended();
 
     std::unique_ptr<QProcess> process_;
-#ifdef Q_OS_UNIX
-    // On Unix the backend's standard input and output are our own pipes. Qt closes a child's output
-    // channel at its end without telling anyone while the child still runs, and writes through its
-    // channel only on a later turn of the event loop; our own ends see the end at once and write at
-    // once.
-    void flush_input();
-    void close_input_pipe();
-    int input_fd_ = -1;
-    int output_fd_ = -1;
-    std::unique_ptr<QSocketNotifier> input_notifier_;
-    std::unique_ptr<QSocketNotifier> output_notifier_;
-    QByteArray pending_input_;
-    qsizetype pending_offset_ = 0;
-#endif
     LineBuffer lines_;
     Wakeup changed_;
     bool started_ = false;
@@ -85,5 +98,8 @@ private:
     bool write_error_ = false;
     bool read_error_ = false;
 };
+
+// A new process of this platform's kind; each implementation file defines it.
+std::unique_ptr<BackendProcess> make_backend_process(std::size_t max_line_bytes = kMaxLineBytes);
 
 }  // namespace veltrano

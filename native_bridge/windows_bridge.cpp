@@ -76,7 +76,7 @@ QCoro::Task<Json> WindowsBridge::exchange(std::string_view operation, const std:
 
 QCoro::Task<> WindowsBridge::_start() {
     const QFileInfo info(*executable);
-    auto proc = std::make_unique<BackendProcess>();
+    auto proc = make_backend_process();
     const QStringList arguments{QString::fromLatin1("--bridge")};
     const bool started = co_await proc->start(info.absoluteFilePath(), arguments, info.absolutePath(), kStartBound);
     if (!started) throw BridgeUnavailable(texts::start_failed);

@@ -3,6 +3,7 @@
 #include "demo_files.hpp"
 #include "demo_games.hpp"
 #include "demo_state.hpp"
+#include "host.hpp"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -230,7 +231,10 @@ Outcome client_restart(const Context& ctx, const Json& args) {
 
     ctx.pause();
     // Nothing is installed: the request is only written down, for whoever looks.
+    // The real backend waits for `parent_pid` to end before it installs: record the parent this
+    // process really has, so that a wrong id shows.
     const Json request{{"parent_pid", *pid},
+                       {"actual_parent_pid", parent_process_id()},
                        {"version", state.staged_client_version},
                        {"requested_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
     if (!write_json_file(ctx.state_dir.filePath(QStringLiteral("restart-requested.json")), request)) {

@@ -5,6 +5,7 @@
 // environment, which the client passes on.
 
 #include "demo.hpp"
+#include "host.hpp"
 #include "scenario.hpp"
 #include "wire.hpp"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
 
     const std::string record = option(argc, argv, "--record", "VELTRANO_SIM_RECORD");
     const std::string scenario = option(argc, argv, "--scenario", "VELTRANO_SIM_SCENARIO");
-    if (!scenario.empty()) return sim::run_scenario(scenario, record);
+    if (!scenario.empty()) return sim::run_scenario(scenario, record, sim::process_facts(argc, argv));
 
     sim::DemoOptions demo;
     demo.record_path = record;

@@ -1,5 +1,7 @@
 #include "scenario.hpp"
 
+#include "host.hpp"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -8,10 +10,6 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace sim {
 
@@ -56,19 +54,14 @@ void stream_bytes(long long count, bool newline) {
     for (;;) sleep_ms(1000);
 }
 
-void close_stdout() {
-    std::fflush(stdout);
-#ifdef _WIN32
-    std::fclose(stdout);
-#else
-    ::close(1);
-#endif
-}
 
 // Acts out one step for request `id`. Returns false when the process should stop reading.
-bool perform(const Json& step, const std::string& id_text, int& exit_code) {
+bool perform(const Json& step, const std::string& id_text, const Json& facts, int& exit_code) {
     sleep_ms(step.value("delay_ms", 0LL));
 
+    if (step.value("report", false)) {
+        write_json_line(Json{{"id", Json::parse(id_text.empty() ? "null" : id_text)}, {"ok", true}, {"data", facts}});
+    }
     if (step.contains("respond")) {
         Json response = Json::object();
         const Json& given = step["respond"];
@@ -95,7 +88,7 @@ bool perform(const Json& step, const std::string& id_text, int& exit_code) {
     }
 
     const std::string then = step.value("then", std::string("continue"));
-    if (then == "close_stdout") close_stdout();
+    if (then == "close_stdout") close_standard_output();
     if (then == "exit") {
         exit_code = step.value("exit_code", 0);
         return false;
@@ -106,7 +99,7 @@ bool perform(const Json& step, const std::string& id_text, int& exit_code) {
 
 }  // namespace
 
-int run_scenario(const std::string& path, const std::string& record_path) {
+int run_scenario(const std::string& path, const std::string& record_path, const Json& facts) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::cerr << "scenario: cannot open " << path << "\n";
@@ -121,11 +114,7 @@ int run_scenario(const std::string& path, const std::string& record_path) {
     const std::string on_start = scenario.value("on_start", std::string());
     if (on_start == "hang") hang();
     if (on_start == "close_stdin") {
-#ifdef _WIN32
-        std::fclose(stdin);
-#else
-        ::close(0);
-#endif
+        close_standard_input();
         hang();
     }
 
@@ -165,7 +154,7 @@ int run_scenario(const std::string& path, const std::string& record_path) {
         else if (next_step < steps.size()) step = steps[next_step++];
         else if (scenario.contains("default")) step = scenario["default"];
 
-        if (!perform(step, id_text, exit_code)) return exit_code;
+        if (!perform(step, id_text, facts, exit_code)) return exit_code;
     }
     return exit_code;
 }

@@ -19,6 +19,8 @@
 //   "line_bytes": 0,                 // pad "respond" with blanks so the line has exactly this many bytes
 //   "raw": "...",                    // written exactly; %ID% becomes the request id
 //   "raw_hex": "efbbbf...",          // bytes written exactly
+//   "report": false,                 // answer with facts about this process: its working directory,
+//                                    // arguments, console window and parent process
 //   "stream": {"bytes": 104857600, "newline": false},   // that many 'x' bytes, then a newline if asked
 //   "then": "continue"               // continue | silence (answer nothing) | close_stdout | exit | hang
 //   "exit_code": 0
@@ -32,6 +34,7 @@
 namespace sim {
 
 // Runs the scenario in `path` until input ends or the scenario ends the process; returns the exit code.
-int run_scenario(const std::string& path, const std::string& record_path);
+// `facts` is what a "report" step answers.
+int run_scenario(const std::string& path, const std::string& record_path, const Json& facts);
 
 }  // namespace sim

@@ -2,11 +2,11 @@
 
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/controller_fixture.hpp"
+#include "tests/support/processes.hpp"
 #include "tests/support/sim.hpp"
 
+#include <QFile>
 #include <QTemporaryDir>
-
-#include <signal.h>
 
 namespace veltrano {
 namespace {
@@ -196,7 +196,13 @@ TEST(ClientRestart, EndsTheBackendItselfAndClosesTheWindow) {
     EXPECT_EQ(ui.client_staged, "");
     EXPECT_TRUE(page.closed);
     pump(std::chrono::milliseconds(300));
-    EXPECT_TRUE(::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) << "the backend was ended and reaped";
+    EXPECT_TRUE(process_gone(pid)) << "the backend was ended and reaped";
+    // The backend waits for the client's own process id before it installs.
+    QFile record(state.filePath("restart-requested.json"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const Json request = Json::parse(record.readAll().toStdString());
+    EXPECT_EQ(request["parent_pid"], QCoreApplication::applicationPid());
+    EXPECT_EQ(request["actual_parent_pid"], request["parent_pid"]);
     await(ui.shutdown());
     qunsetenv("VELTRANO_SIM_STATE");
 }

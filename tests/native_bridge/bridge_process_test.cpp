@@ -5,9 +5,8 @@
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/bridge_outcome.hpp"
 #include "tests/support/peak_memory.hpp"
+#include "tests/support/processes.hpp"
 #include "tests/support/sim.hpp"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -18,32 +17,30 @@ namespace {
 
 using namespace veltrano::testing;
 
-int open_descriptors() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files).size()); }
-
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryIsMeasurable = false;  // the sanitizer's quarantine keeps freed memory around
 #else
 constexpr bool kMemoryIsMeasurable = true;
 #endif
 
-TEST(BridgeProcess, ManyRestartsLeaveNoDescriptorBehind) {
+
+TEST(BridgeProcess, ManyRestartsLeaveNoHandleBehind) {
     SimScenario sim(Json::object());
     auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
     ASSERT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
     pump(std::chrono::milliseconds(50));
-    const int before = open_descriptors();
+    const int before = open_handles();
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(call(bridge, "status").kind, "ok");
         await(bridge.close());
     }
     pump(std::chrono::milliseconds(50));
-    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(open_handles(), before);
 }
 
 TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
-    SimScenario sim(Json::parse(R"({"by_id": {"1": {"stream": {"bytes": 104857600}}}})"));
+    SimScenario sim(Json::parse(R"({"by_id": {"1": {"stream": {"bytes": 134217728}}}})"));
     auto bridge = WindowsBridge(Platform::windows, sim_executable(), 30.0);
     const long before = peak_rss_kib();
     const auto outcome = call(bridge, "status");

@@ -5,14 +5,15 @@
 #include "native_bridge/platform_bridge.hpp"
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/bridge_outcome.hpp"
+#include "tests/support/processes.hpp"
 #include "tests/support/sim.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <signal.h>
+#include <QTemporaryDir>
 
 namespace veltrano {
 namespace {
@@ -36,8 +37,6 @@ Timings test_timings() {
 WindowsBridge sim_bridge(double timeout = 5.0, Timings timings = test_timings()) {
     return WindowsBridge(Platform::windows, sim_executable(), timeout, timings);
 }
-
-bool process_gone(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH; }
 
 const std::string kFirstStatusLine = "{\"id\":1,\"op\":\"status\",\"args\":{}}\n";
 
@@ -98,7 +97,6 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
     const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
     const FailureRow rows[] = {
         {"no answer in time", R"({"then": "silence"})", "unavailable", texts::cannot_communicate, false},
-        {"output ends before the line", R"({"then": "close_stdout"})", "unavailable", texts::interrupted, false},
         {"backend exits before the line", R"({"then": "exit"})", "unavailable", texts::interrupted, false},
         {"line over the bound", over_bound.c_str(), "unavailable", texts::interrupted, false},
         {"100 MiB without a newline", R"({"stream": {"bytes": 104857600}})", "unavailable", texts::interrupted, false},
@@ -139,11 +137,13 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
     }
 }
 
-TEST(WindowsBridge, AcceptsMarkCarriageReturnAndALineOfExactlyTheBound) {
+TEST(WindowsBridge, AcceptsMarkCarriageReturnTheBoundAndACutOffLastLine) {
     const char* steps[] = {
         R"({"raw_hex": "efbbbf7b226964223a312c226f6b223a747275657d0d0a"})",
         R"({"respond": {"ok": true, "data": {"big": true}}, "line_bytes": 1048576})",
         R"({"raw": "{\"id\":%ID%.0,\"ok\":true}\n"})",
+        // A last line that the backend's end cuts off before its newline is a line like any other.
+        R"({"raw": "{\"id\":%ID%,\"ok\":true}", "then": "exit"})",
     };
     for (const char* step : steps) {
         SCOPED_TRACE(step);
@@ -152,6 +152,28 @@ TEST(WindowsBridge, AcceptsMarkCarriageReturnAndALineOfExactlyTheBound) {
         SimScenario sim(scenario);
         auto bridge = sim_bridge();
         EXPECT_EQ(call(bridge, "status").kind, "ok");
+        await(bridge.close());
+    }
+}
+
+TEST(WindowsBridge, BackendClosingItsOutputWhileRunningEndsTheStream) {
+    if (under_wine()) {
+        GTEST_SKIP() << "under Wine a pipe breaks only when the writing process exits, not when it closes its end "
+                        "(a plain ReadFile sees ERROR_BROKEN_PIPE only at the exit)";
+    }
+    {
+        SimScenario sim(Json::parse(R"({"by_id": {"1": {"then": "close_stdout"}}})"));
+        auto bridge = sim_bridge(5.0);
+        const auto outcome = call(bridge, "status");
+        EXPECT_EQ(outcome.text, texts::interrupted);
+        EXPECT_EQ(bridge.process(), nullptr);
+        EXPECT_EQ(call(bridge, "status").kind, "ok");
+        await(bridge.close());
+    }
+    {
+        SimScenario sim(Json::parse(R"({"by_id": {"1": {"raw": "{\"id\":1,\"ok\":true}", "then": "close_stdout"}}})"));
+        auto bridge = sim_bridge(5.0);
+        EXPECT_EQ(call(bridge, "status").kind, "ok") << "the cut-off last line is a line";
         await(bridge.close());
     }
 }
@@ -227,8 +249,9 @@ TEST(WindowsBridge, StopEscalatesOnlyAsFarAsNeeded) {
         {"answers but lingers", R"({"quit": {"exit_delay_ms": 10000}})", StopKind::terminated},
         {"ignores the quit line", R"({"quit": {"reply": false, "exit": false}})", StopKind::terminated},
         {"garbage reply", R"({"quit": {"reply_raw": "nope\n", "exit": false}})", StopKind::terminated},
+        // Windows has no request to end that a console program could ignore: terminating ends it.
         {"ignores quit and terminate", R"({"quit": {"reply": false, "exit": false}, "ignore_terminate": true})",
-         StopKind::killed},
+         kTerminateCanBeIgnored ? StopKind::killed : StopKind::terminated},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +279,24 @@ TEST(WindowsBridge, RequestsWaitForTheExchangeBeforeThemInOrder) {
     await(std::move(closing));
     EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\":2,\"op\":\"settings\",\"args\":{}}\n" +
                                   "{\"id\": 3, \"op\": \"quit\", \"args\": {}}\n");
+}
+
+TEST(WindowsBridge, BackendRunsInItsOwnFolderWithOneArgumentAndNoConsoleWindow) {
+    SimScenario sim(Json::parse(R"({"default": {"report": true}})"));
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    auto bridge = sim_bridge();
+    const auto outcome = call(bridge, "status");
+    QDir::setCurrent(before);
+    ASSERT_EQ(outcome.kind, "ok") << outcome.text;
+    const Json& facts = outcome.data;
+    EXPECT_EQ(QFileInfo(QString::fromStdString(facts["cwd"].get<std::string>())).canonicalFilePath(),
+              QFileInfo(sim_executable()).canonicalPath());
+    EXPECT_EQ(facts["arguments"], Json::parse(R"(["--bridge"])"));
+    EXPECT_EQ(facts["console_window"], false) << "a console window opened beside the client";
+    EXPECT_EQ(facts["parent_pid"], QCoreApplication::applicationPid());
+    await(bridge.close());
 }
 
 TEST(WindowsBridge, UnavailableUnlessWindowsWithAnExecutable) {

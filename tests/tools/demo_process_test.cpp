@@ -10,12 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
+#endif
 
 namespace veltrano {
 namespace {
 
 TEST(DemoProcess, TerminationEndsItAfterTheBackendWasAskedToQuit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "termination signals are Unix's; on Windows the request to end is a close of the window, "
+                    "which the package check makes under Xvfb";
+#else
     QTemporaryDir state;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -41,6 +47,7 @@ TEST(DemoProcess, TerminationEndsItAfterTheBackendWasAskedToQuit) {
     EXPECT_EQ(received(), "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"id\":2,\"op\":\"settings\",\"args\":{}}\n"
                           "{\"id\":3,\"op\":\"discover\",\"args\":{}}\n{\"id\":4,\"op\":\"latest\",\"args\":{}}\n"
                           "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+#endif
 }
 
 }  // namespace

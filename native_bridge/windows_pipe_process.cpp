@@ -1,0 +1,298 @@
+#include "windows_pipe_process.hpp"
+
+#include <QRandomGenerator>
+#include <QWinEventNotifier>
+
+#include <windows.h>
+
+#include <cwchar>
+#include <utility>
+#include <vector>
+
+namespace veltrano {
+
+namespace {
+
+// What is read at once, and what the pipe holds before a writer waits.
+constexpr DWORD kBlockBytes = 64 * 1024;
+
+// A named pipe, since anonymous ones cannot be used with overlapped I/O. `ours` is overlapped and
+// stays with the client; `theirs` is inheritable, synchronous, and goes to the backend.
+bool make_pipe(bool backend_reads, HANDLE* ours, HANDLE* theirs) {
+    static unsigned serial = 0;
+    wchar_t name[96];
+    std::swprintf(name, sizeof name / sizeof name[0], L"\\\\.\\pipe\\veltrano-%lu-%u-%08x", GetCurrentProcessId(),
+                  ++serial, QRandomGenerator::system()->generate());
+    const DWORD direction = backend_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND;
+    // One instance, ours first: nobody else can take the pipe's other end.
+    *ours = CreateNamedPipeW(name, direction | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                             kBlockBytes, kBlockBytes, 0, nullptr);
+    if (*ours == INVALID_HANDLE_VALUE) return false;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    *theirs = CreateFileW(name, backend_reads ? (GENERIC_READ | FILE_WRITE_ATTRIBUTES) : GENERIC_WRITE, 0,
+                          &inherited, OPEN_EXISTING, 0, nullptr);
+    if (*theirs == INVALID_HANDLE_VALUE) {
+        CloseHandle(*ours);
+        *ours = INVALID_HANDLE_VALUE;
+        return false;
+    }
+    return true;
+}
+
+bool is_end_of_pipe(DWORD error) {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF;
+}
+
+}  // namespace
+
+// One end of a pipe that we own, with the operation in flight on it.
+struct PipeEnd {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    HANDLE event = nullptr;  // manual reset; set when the operation in flight completes
+    OVERLAPPED overlapped{};
+    std::unique_ptr<QWinEventNotifier> notifier;
+    bool pending = false;
+    QByteArray buffer;  // the block being read, or the bytes being written: alive until completion
+
+    bool open() const { return handle != INVALID_HANDLE_VALUE; }
+
+    void arm() {
+        ResetEvent(event);
+        overlapped = OVERLAPPED{};
+        overlapped.hEvent = event;
+    }
+
+    // Cancels what is in flight and waits for the cancellation, which completes at once: the
+    // system writes into `overlapped` and `buffer` until then.
+    void close() {
+        notifier.reset();
+        if (pending) {
+            CancelIoEx(handle, &overlapped);
+            DWORD ignored = 0;
+            GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
+            pending = false;
+        }
+        if (open()) CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+        buffer.clear();
+    }
+
+    ~PipeEnd() {
+        close();
+        if (event) CloseHandle(event);
+    }
+};
+
+struct WindowsPipeProcess::Pipes {
+    PipeEnd input;   // the backend's standard input
+    PipeEnd output;  // the backend's standard output
+    HANDLE backend_input = INVALID_HANDLE_VALUE;
+    HANDLE backend_output = INVALID_HANDLE_VALUE;
+    QByteArray queued;  // input not yet handed to the system
+
+    // What the launch hands to CreateProcess, alive until it has returned.
+    STARTUPINFOEXW startup{};
+    HANDLE inherited[3] = {};
+    std::vector<char> attributes;
+
+    void close_backend_ends() {
+        if (backend_input != INVALID_HANDLE_VALUE) CloseHandle(backend_input);
+        if (backend_output != INVALID_HANDLE_VALUE) CloseHandle(backend_output);
+        backend_input = backend_output = INVALID_HANDLE_VALUE;
+        if (startup.lpAttributeList) DeleteProcThreadAttributeList(startup.lpAttributeList);
+        startup.lpAttributeList = nullptr;
+    }
+
+    ~Pipes() { close_backend_ends(); }
+};
+
+WindowsPipeProcess::WindowsPipeProcess(std::size_t max_line_bytes)
+    : BackendProcess(max_line_bytes), pipes_(std::make_unique<Pipes>()) {}
+
+WindowsPipeProcess::~WindowsPipeProcess() = default;
+
+bool WindowsPipeProcess::prepare_channels(QProcess& process) {
+    Pipes& p = *pipes_;
+    p.input.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    p.output.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!p.input.event || !p.output.event) return false;
+    if (!make_pipe(true, &p.input.handle, &p.backend_input)) return false;
+    if (!make_pipe(false, &p.output.handle, &p.backend_output)) return false;
+
+    // Qt opens the null device for both; the backend gets our pipes instead.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setCreateProcessArgumentsModifier([this](QProcess::CreateProcessArguments* args) {
+        Pipes& p = *pipes_;
+        // The backend is a console program: without this flag Windows would open a console window.
+        args->flags |= CREATE_NO_WINDOW;
+        args->inheritHandles = TRUE;
+        p.startup.StartupInfo = *args->startupInfo;
+        p.startup.StartupInfo.cb = sizeof p.startup;
+        p.startup.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+        p.startup.StartupInfo.hStdInput = p.backend_input;
+        p.startup.StartupInfo.hStdOutput = p.backend_output;
+        // The backend inherits its three standard handles and nothing else the client has open.
+        p.inherited[0] = p.backend_input;
+        p.inherited[1] = p.backend_output;
+        p.inherited[2] = p.startup.StartupInfo.hStdError;
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        p.attributes.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(p.attributes.data());
+        if (InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+            const DWORD count = p.inherited[2] ? 3 : 2;
+            if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, p.inherited,
+                                          count * sizeof(HANDLE), nullptr, nullptr)) {
+                p.startup.lpAttributeList = list;
+                args->flags |= EXTENDED_STARTUPINFO_PRESENT;
+            } else {
+                DeleteProcThreadAttributeList(list);
+                p.attributes.clear();
+            }
+        }
+        args->startupInfo = &p.startup.StartupInfo;
+    });
+    return true;
+}
+
+void WindowsPipeProcess::channels_launched() {
+    Pipes& p = *pipes_;
+    // The backend holds its own copies once it started; without it the pipes break at once.
+    p.close_backend_ends();
+    p.input.notifier = std::make_unique<QWinEventNotifier>(p.input.event);
+    QObject::connect(p.input.notifier.get(), &QWinEventNotifier::activated, [this] { write_completed(); });
+    p.output.notifier = std::make_unique<QWinEventNotifier>(p.output.event);
+    QObject::connect(p.output.notifier.get(), &QWinEventNotifier::activated, [this] { read_completed(); });
+    start_read();
+}
+
+void WindowsPipeProcess::start_read() {
+    PipeEnd& out = pipes_->output;
+    if (!out.open() || out.pending) return;
+    out.buffer.resize(kBlockBytes);
+    out.arm();
+    if (ReadFile(out.handle, out.buffer.data(), kBlockBytes, nullptr, &out.overlapped) ||
+        GetLastError() == ERROR_IO_PENDING) {
+        out.pending = true;  // completes through the event, also when it completed at once
+        return;
+    }
+    end_output(GetLastError());
+}
+
+void WindowsPipeProcess::read_completed() {
+    PipeEnd& out = pipes_->output;
+    if (!out.pending) return;
+    DWORD n = 0;
+    if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_IO_INCOMPLETE) return;
+        out.pending = false;
+        end_output(error);
+        return;
+    }
+    out.pending = false;
+    received(std::string_view(out.buffer.constData(), n));
+    start_read();
+    changed();
+}
+
+void WindowsPipeProcess::end_output(unsigned long error) {
+    pipes_->output.close();
+    if (is_end_of_pipe(error)) {
+        output_ended();
+    } else {
+        read_failed();  // not the end of the stream: the reader reports an input error
+        changed();
+    }
+}
+
+void WindowsPipeProcess::take_what_is_left() {
+    // Only bytes already in the pipe are waited for, so none of these waits can last.
+    PipeEnd& out = pipes_->output;
+    const auto bytes_waiting = [&out] {
+        DWORD waiting = 0;
+        return PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+    };
+    for (int block = 0; block < 16 && out.open(); ++block) {
+        if (!out.pending) {
+            if (!bytes_waiting()) return;
+            start_read();
+            if (!out.pending) return;
+        }
+        DWORD n = 0;
+        if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
+            if (GetLastError() != ERROR_IO_INCOMPLETE || !bytes_waiting() ||
+                !GetOverlappedResult(out.handle, &out.overlapped, &n, TRUE)) {
+                return;  // ended, or nothing more came; closing cancels the read
+            }
+        }
+        out.pending = false;
+        received(std::string_view(out.buffer.constData(), n));
+    }
+}
+
+void WindowsPipeProcess::process_finished() {
+    take_what_is_left();
+    pipes_->output.close();
+    output_ended();
+}
+
+void WindowsPipeProcess::send(const QByteArray& bytes) {
+    // Appended: bytes a timed-out write left behind still go first.
+    pipes_->queued.append(bytes);
+    flush_input();
+}
+
+bool WindowsPipeProcess::all_sent() const { return !pipes_->input.pending && pipes_->queued.isEmpty(); }
+
+void WindowsPipeProcess::flush_input() {
+    Pipes& p = *pipes_;
+    PipeEnd& in = p.input;
+    if (!in.open() || in.pending || p.queued.isEmpty()) return;
+    in.buffer = std::exchange(p.queued, QByteArray());
+    in.arm();
+    if (WriteFile(in.handle, in.buffer.constData(), static_cast<DWORD>(in.buffer.size()), nullptr, &in.overlapped) ||
+        GetLastError() == ERROR_IO_PENDING) {
+        in.pending = true;
+        return;
+    }
+    // The backend takes no more input.
+    in.close();
+    p.queued.clear();
+    input_failed();
+    changed();
+}
+
+void WindowsPipeProcess::write_completed() {
+    Pipes& p = *pipes_;
+    PipeEnd& in = p.input;
+    if (!in.pending) return;
+    DWORD n = 0;
+    if (!GetOverlappedResult(in.handle, &in.overlapped, &n, FALSE)) {
+        if (GetLastError() == ERROR_IO_INCOMPLETE) return;
+        in.pending = false;
+        in.close();
+        p.queued.clear();
+        input_failed();
+        changed();
+        return;
+    }
+    in.pending = false;
+    if (n < static_cast<DWORD>(in.buffer.size())) p.queued.prepend(in.buffer.mid(n));
+    in.buffer.clear();
+    flush_input();
+    changed();
+}
+
+void WindowsPipeProcess::close_input_channel() {
+    pipes_->input.close();
+    pipes_->queued.clear();
+}
+
+std::unique_ptr<BackendProcess> make_backend_process(std::size_t max_line_bytes) {
+    return std::make_unique<WindowsPipeProcess>(max_line_bytes);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,43 @@
+#pragma once
+// The backend's standard input and output as pipes of our own (Windows only), read and written with
+// overlapped I/O whose completions arrive on the event loop.
+//
+// One block of output is read at a time, so a backend that floods its output is held back by the
+// pipe instead of by our memory; a backend closing its output is seen at once.
+
+#include "backend_process.hpp"
+
+#include <memory>
+
+namespace veltrano {
+
+class WindowsPipeProcess final : public BackendProcess {
+public:
+    explicit WindowsPipeProcess(std::size_t max_line_bytes = kMaxLineBytes);
+    ~WindowsPipeProcess() override;
+
+    // A console program without a window never sees a polite request to end (Qt's is a window
+    // message), so the forced end really ends it.
+    void terminate() override { kill(); }
+
+protected:
+    bool prepare_channels(QProcess& process) override;
+    void channels_launched() override;
+    void send(const QByteArray& bytes) override;
+    bool all_sent() const override;
+    void close_input_channel() override;
+    void process_finished() override;
+
+private:
+    struct Pipes;  // the Windows handles, kept out of this header
+    void start_read();
+    void read_completed();
+    void take_what_is_left();
+    void end_output(unsigned long error);
+    void flush_input();
+    void write_completed();
+
+    std::unique_ptr<Pipes> pipes_;
+};
+
+}  // namespace veltrano
