@@ -19,6 +19,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <vector>
 
 namespace {
@@ -108,6 +113,10 @@ QCoro::Task<> run(CommandLine line) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+#ifdef _WIN32
+    // JSON lines end in "\n" alone, as on every other platform.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     auto line = parse(QCoreApplication::arguments());
     if (!line) {
         std::fputs(kUsage, stderr);

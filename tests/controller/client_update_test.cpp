@@ -2,7 +2,7 @@
 
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/controller_fixture.hpp"
-#include "tests/support/processes.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/sim.hpp"
 
 #include <QFile>

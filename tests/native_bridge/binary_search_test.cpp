@@ -1,4 +1,5 @@
 #include "native_bridge/binary_search.hpp"
+#include "tests/support/system.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@ void touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// A drive letter in lower case ("c:\\…"); elsewhere the path stays as it is.
+QString lower_first(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
 }
 
 class BinarySearch : public ::testing::Test {
@@ -49,6 +56,11 @@ TEST_F(BinarySearch, OverrideIsTrimmedAndUnquoted) {
         {path("dir/VELTRANO.Client.exe"), canonical("app/VELTRANO.Client.exe")},
         {path("missing/VELTRANO.Client.exe"), canonical("app/VELTRANO.Client.exe")},
         {"   ", canonical("app/VELTRANO.Client.exe")},
+        // As Windows users write paths: backslashes, a drive letter in either case, quotes with blanks.
+        {QDir::toNativeSeparators(path("my tools/veltrano.CLIENT.exe")), canonical("my tools/veltrano.CLIENT.exe")},
+        {" \"" + lower_first(QDir::toNativeSeparators(path("my tools/veltrano.CLIENT.exe"))) + "\"\t",
+         canonical("my tools/veltrano.CLIENT.exe")},
+        {QDir::toNativeSeparators(path("dir/VELTRANO.Client.exe")), canonical("app/VELTRANO.Client.exe")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(find_windows_binary(Platform::windows, places(c.value)), c.expected) << c.value.toStdString();
@@ -68,7 +80,10 @@ TEST_F(BinarySearch, DevelopmentFoldersOnlyWhenAskedAndInOrder) {
 
 TEST_F(BinarySearch, ResolvesLinks) {
     touch(path("real/VELTRANO.Client.exe"));
-    ASSERT_TRUE(QFile::link(path("real"), path("app")));
+    if (!testing::make_directory_link(path("real"), path("app"))) {
+        GTEST_SKIP() << "no symbolic link could be made here (Windows needs Developer Mode or elevation; "
+                        "Wine 8 reports success and makes nothing)";
+    }
     EXPECT_EQ(find_windows_binary(Platform::windows, places()), canonical("real/VELTRANO.Client.exe"));
 }
 

@@ -5,7 +5,7 @@
 #include "native_bridge/platform_bridge.hpp"
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/bridge_outcome.hpp"
-#include "tests/support/processes.hpp"
+#include "tests/support/system.hpp"
 #include "tests/support/sim.hpp"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,14 @@
 #pragma once
-// What tests ask the operating system about processes, the one place where that differs by platform.
+// What tests ask of the operating system, the one place where that differs by platform.
 
+#include <QDir>
+#include <QFile>
+#include <QString>
 #include <QtGlobal>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <QDir>
 
 #include <cerrno>
 #include <csignal>
@@ -55,6 +57,21 @@ inline bool under_wine() {
 #else
     return false;
 #endif
+}
+
+// A symbolic link at `link` to the directory `target`. False where the system refuses it (Windows
+// without Developer Mode or elevation) or only pretends to make it (Wine 8 reports success and makes
+// nothing).
+inline bool make_directory_link(const QString& target, const QString& link) {
+#ifdef _WIN32
+    constexpr DWORD kAllowUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    const bool made = CreateSymbolicLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
+                                          reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+                                          SYMBOLIC_LINK_FLAG_DIRECTORY | kAllowUnprivileged) != 0;
+#else
+    const bool made = QFile::link(target, link);
+#endif
+    return made && QDir(link).exists();
 }
 
 }  // namespace veltrano::testing
