@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Runs the demo package as a user would: unpacked alone into an empty folder, veltrano.exe started
+# under Wine in a virtual display with nothing else on Wine's path. Passes when the client starts the
+# backend beside itself and runs the start-up sequence, draws its window, ends on a close of the window
+# only after the backend was asked to quit, leaves no process behind, and loaded every DLL it ships.
+#
+#   check_package.sh DEMO.zip WINEPREFIX [SCREENSHOT.png]
+set -euo pipefail
+zip=$(realpath "$1")
+export WINEPREFIX=$(realpath "$2")
+shot=${3:-}
+
+work=$(mktemp -d /tmp/veltrano-package-check.XXXXXX)
+marker=$(basename "$work")  # in the command line of every process started from the package
+screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
+xvfb=
+fail() { echo "package check: $*" >&2; exit 1; }
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work" "$screen"
+}
+trap cleanup EXIT
+
+# Processes started from the unpacked folder, the client's and the backend's.
+ours() {
+  local p cmd
+  for p in /proc/[0-9]*; do
+    { cmd=$(tr '\0' ' ' <"$p/cmdline"); } 2>/dev/null || continue
+    case "$cmd" in *"$marker"*) echo "${p#/proc/} $cmd" ;; esac
+  done
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit=$1
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+cmake -E chdir "$work" cmake -E tar xf "$zip"
+folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
+[ -f "$folder/veltrano.exe" ] || fail "the package holds no veltrano.exe"
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+wait_for 10 test -s "$work/display" || fail "no virtual display"
+export DISPLAY=":$(cat "$work/display")"
+
+unset WINEPATH
+export WINEDEBUG=+loaddll WINEDLLOVERRIDES="mscoree,mshtml="
+export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$work/received.log"
+# Started apart from our output, so that it does not hold it open (see cmake/wine-run.sh).
+wineserver -p 10 </dev/null >/dev/null 2>&1 || true
+(cd "$folder" && exec wine veltrano.exe) >"$work/client.log" 2>&1 &
+client=$!
+
+started() { grep -q '"op":"latest"' "$work/received.log" 2>/dev/null; }
+wait_for 90 started || fail "no start-up sequence: $(cat "$work/received.log" 2>/dev/null)"
+grep -q 'VELTRANO.Client.exe --bridge' <(ours) || fail "the backend beside the client is not running"
+
+# The window is drawn when the screen holds more than a few colours (text is anti-aliased).
+drawn() {
+  xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
+    [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
+}
+wait_for 30 drawn || fail "the window was not drawn"
+sleep 1  # the last notice after the start-up sequence
+xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null | pnmtopng >"$work/screen.png"
+[ -n "$shot" ] && cp "$work/screen.png" "$shot"
+
+# A close of the window, as the window manager sends it.
+wine taskkill /im veltrano.exe >/dev/null 2>&1 || true
+wait_for 30 eval '! kill -0 $client 2>/dev/null' || fail "the client did not end after its window was closed"
+last=$(tail -n 1 "$work/received.log")
+[ "$last" = '{"id": 5, "op": "quit", "args": {}}' ] || fail "the backend was not asked to quit: $(cat "$work/received.log")"
+wait_for 10 eval '[ -z "$(ours)" ]' || fail "processes were left behind: $(ours)"
+
+# Every DLL in the package was loaded from the package.
+missing=
+while IFS= read -r dll; do
+  name=$(basename "$dll")
+  grep -iF "\\\\$name\" at" "$work/client.log" | grep -qF "$marker" || missing="$missing $name"
+done < <(find "$folder" -iname '*.dll')
+[ -z "$missing" ] || fail "the package ships DLLs that were never loaded:$missing"
+
+echo "package check: passed (start-up sequence, window drawn, quit line on close, nothing left, every DLL loaded)"
