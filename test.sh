@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: once as built for release testing, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Fails if either fails or if no test ran.
+# Builds and runs the whole test suite three times: as built for release testing, under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for Windows with the tests and the
+# demo package run under Wine (the SDK comes from ../shared/windows). Fails if any fails or if no
+# test ran.
 cd "$(dirname "$0")"
 source scripts/common.sh
-install_missing_packages
-for preset in ci asan; do
+install_missing_packages "${VELTRANO_WINDOWS_PACKAGES[@]}"
+for preset in ci asan windows; do
   echo "== $preset =="
   build_preset "$preset"
   ctest --preset "$preset" -j "$(nproc)"

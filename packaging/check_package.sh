@@ -5,10 +5,14 @@
 # only after the backend was asked to quit, leaves no process behind, and loaded every DLL it ships.
 #
 #   check_package.sh DEMO.zip WINEPREFIX [SCREENSHOT.png]
+#
+# The prefix is the check's own: its Wine session is bound to this run's display, and it is ended
+# when the check ends.
 set -euo pipefail
 zip=$(realpath "$1")
-export WINEPREFIX=$(realpath "$2")
+export WINEPREFIX=$(realpath -m "$2")
 shot=${3:-}
+wine_run=$(dirname "$(realpath "$0")")/../cmake/wine-run.sh
 
 work=$(mktemp -d /tmp/veltrano-package-check.XXXXXX)
 marker=$(basename "$work")  # in the command line of every process started from the package
@@ -16,6 +20,7 @@ screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
 xvfb=
 fail() { echo "package check: $*" >&2; exit 1; }
 cleanup() {
+  wineserver -k 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work" "$screen"
 }
@@ -53,9 +58,8 @@ export DISPLAY=":$(cat "$work/display")"
 unset WINEPATH
 export WINEDEBUG=+loaddll WINEDLLOVERRIDES="mscoree,mshtml="
 export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$work/received.log"
-# Started apart from our output, so that it does not hold it open (see cmake/wine-run.sh).
-wineserver -p 10 </dev/null >/dev/null 2>&1 || true
-(cd "$folder" && exec wine veltrano.exe) >"$work/client.log" 2>&1 &
+wineserver -k 2>/dev/null || true  # a session left from an earlier run would draw on its old display
+(cd "$folder" && exec "$wine_run" veltrano.exe) >"$work/client.log" 2>&1 &
 client=$!
 
 started() { grep -q '"op":"latest"' "$work/received.log" 2>/dev/null; }

@@ -10,6 +10,13 @@ VELTRANO_PACKAGES=(
   binutils-mingw-w64-x86-64
 )
 
+# The Windows build: the MinGW-w64 cross compiler, Wine to run what it builds, and a virtual display
+# and image tools for the package check. Qt's host tools come with qt6-base-dev.
+VELTRANO_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+  xvfb netpbm
+)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"
   elif command -v sudo >/dev/null 2>&1; then sudo "$@"
@@ -17,9 +24,10 @@ as_root() {
   fi
 }
 
+# Installs the packages of the native build, and those named as arguments, that are missing.
 install_missing_packages() {
   local missing=()
-  for package in "${VELTRANO_PACKAGES[@]}"; do
+  for package in "${VELTRANO_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   if [ "${#missing[@]}" -gt 0 ]; then

@@ -281,22 +281,35 @@ TEST(WindowsBridge, RequestsWaitForTheExchangeBeforeThemInOrder) {
                                   "{\"id\": 3, \"op\": \"quit\", \"args\": {}}\n");
 }
 
-TEST(WindowsBridge, BackendRunsInItsOwnFolderWithOneArgumentAndNoConsoleWindow) {
+// What the running backend says of itself.
+Json backend_facts() {
     SimScenario sim(Json::parse(R"({"default": {"report": true}})"));
+    auto bridge = sim_bridge();
+    const auto outcome = call(bridge, "status");
+    await(bridge.close());
+    EXPECT_EQ(outcome.kind, "ok") << outcome.text;
+    return outcome.data;
+}
+
+TEST(WindowsBridge, BackendRunsInItsOwnFolderWithOneArgument) {
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    auto bridge = sim_bridge();
-    const auto outcome = call(bridge, "status");
+    const Json facts = backend_facts();
     QDir::setCurrent(before);
-    ASSERT_EQ(outcome.kind, "ok") << outcome.text;
-    const Json& facts = outcome.data;
-    EXPECT_EQ(QFileInfo(QString::fromStdString(facts["cwd"].get<std::string>())).canonicalFilePath(),
+    EXPECT_EQ(QFileInfo(QString::fromStdString(facts.value("cwd", std::string()))).canonicalFilePath(),
               QFileInfo(sim_executable()).canonicalPath());
     EXPECT_EQ(facts["arguments"], Json::parse(R"(["--bridge"])"));
-    EXPECT_EQ(facts["console_window"], false) << "a console window opened beside the client";
     EXPECT_EQ(facts["parent_pid"], QCoreApplication::applicationPid());
-    await(bridge.close());
+}
+
+TEST(WindowsBridge, BackendOpensNoConsoleWindow) {
+    if (host_platform() != Platform::windows) GTEST_SKIP() << "only Windows opens console windows";
+    if (under_wine()) {
+        GTEST_SKIP() << "Wine gives no program a console window (GetConsoleWindow is null for the test itself and "
+                        "for a child started without CREATE_NO_WINDOW), so the flag's effect cannot be seen here";
+    }
+    EXPECT_EQ(backend_facts()["console_window"], false) << "a console window opened beside the client";
 }
 
 TEST(WindowsBridge, UnavailableUnlessWindowsWithAnExecutable) {
