@@ -40,13 +40,16 @@ TEST(BridgeProcess, ManyRestartsLeaveNoHandleBehind) {
 }
 
 TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
-    SimScenario sim(Json::parse(R"({"by_id": {"1": {"stream": {"bytes": 134217728}}}})"));
+    SimScenario sim(Json::parse(R"({"by_id": {"2": {"stream": {"bytes": 134217728}}}})"));
     auto bridge = WindowsBridge(Platform::windows, sim_executable(), 30.0);
+    // A first exchange pays for what any exchange needs once (the event loop's helpers, buffers).
+    ASSERT_EQ(call(bridge, "status").kind, "ok");
     const long before = peak_rss_kib();
     const auto outcome = call(bridge, "status");
     EXPECT_EQ(outcome.text, texts::interrupted);
     if (kMemoryIsMeasurable) {
-        EXPECT_LT(peak_rss_kib() - before, 16 * 1024) << "peak grew by KiB";
+        // About 2 MiB here (line bound and one read block), on Linux and under Wine alike.
+        EXPECT_LT(peak_rss_kib() - before, 8 * 1024) << "peak grew by KiB";
     }
     EXPECT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
