@@ -2,7 +2,7 @@
 
 #include "native_bridge/platform_bridge.hpp"
 #include "ui/spawn.hpp"
-#include "views/theme.hpp"
+#include "ui/theme.hpp"
 
 #include <algorithm>
 #include <cmath>

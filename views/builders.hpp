@@ -3,7 +3,7 @@
 // progress button and key-value tiles. Free functions; each call returns a new control.
 
 #include "ui/node.hpp"
-#include "views/theme.hpp"
+#include "ui/theme.hpp"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 // tests set that state directly and render.
 
 #include "tests/support/controller_fixture.hpp"
-#include "views/theme.hpp"
+#include "ui/theme.hpp"
 
 #include <gtest/gtest.h>
 

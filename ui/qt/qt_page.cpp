@@ -5,7 +5,7 @@
 #include "input_fields.hpp"
 #include "paint.hpp"
 #include "ui/spawn.hpp"
-#include "views/theme.hpp"
+#include "ui/theme.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
