@@ -1,20 +1,6 @@
 #include "node.hpp"
 
-#include <tuple>
-
 namespace veltrano::ui {
-
-namespace {
-auto look(const Node& n) {
-    return std::tie(n.kind, n.spacing, n.run_spacing, n.wrap, n.vertical_alignment, n.expand, n.scroll, n.width,
-                    n.height, n.columns, n.background, n.border, n.radius, n.padding, n.gradient, n.value, n.icon,
-                    n.size, n.color, n.bold, n.stroke, n.disabled, n.label, n.options, n.selected_key,
-                    n.border_color, n.fill, n.on, n.active_color, n.destinations, n.selected_index, n.slot_kind,
-                    n.text_field, n.checkbox, n.slot_style);
-}
-}  // namespace
-
-bool Node::same_look(const Node& other) const { return look(*this) == look(other); }
 
 Node container(Node child) {
     Node n;

@@ -77,11 +77,32 @@ struct SlotStyle {
 
 enum class SlotKind { text_field, password_field, checkbox };
 
+struct Node;
+
+// The children of a node. They are compared one by one where the tree is reconciled, so as part of
+// a node's own look they always count as the same.
+struct Children : std::vector<Node> {
+    using std::vector<Node>::vector;
+    Children() = default;
+    Children(std::vector<Node> nodes) : std::vector<Node>(std::move(nodes)) {}
+    bool operator==(const Children&) const { return true; }
+};
+
+// A handler of a control. What a handler does is not part of what the control looks like: a render
+// that only swaps handlers changes nothing on screen, so handlers always count as the same.
+template <typename Signature>
+struct Handler : std::function<Signature> {
+    using std::function<Signature>::function;
+    Handler() = default;
+    Handler(std::function<Signature> handler) : std::function<Signature>(std::move(handler)) {}
+    bool operator==(const Handler&) const { return true; }
+};
+
 struct Node {
     Kind kind = Kind::column;
 
     // Layout shared by several kinds.
-    std::vector<Node> children;               // container: at most one
+    Children children;                        // container: at most one
     double spacing = 0;                       // row, column, responsive_row
     double run_spacing = 0;                   // row (when wrapping), responsive_row
     bool wrap = false;                        // row
@@ -125,15 +146,18 @@ struct Node {
     Checkbox* checkbox = nullptr;
     SlotStyle slot_style;
 
-    // Handlers. They are not part of what a node looks like: a render that only swaps handlers
-    // changes nothing on screen.
-    std::function<void()> on_click;                     // container, button
-    std::function<void(bool)> on_toggle;                // switch: the new position
-    std::function<void(std::string)> on_select;         // dropdown: the chosen key
-    std::function<void(int)> on_navigate;               // navigation bar: the chosen index
+    // Handlers.
+    Handler<void()> on_click;                     // container, button
+    Handler<void(bool)> on_toggle;                // switch: the new position
+    Handler<void(std::string)> on_select;         // dropdown: the chosen key
+    Handler<void(int)> on_navigate;               // navigation bar: the chosen index
 
-    // Whether two nodes look the same, ignoring children and handlers.
-    bool same_look(const Node& other) const;
+    // Whether two nodes look the same, ignoring children and handlers. Every other field takes
+    // part by itself: a field added above is compared without being listed anywhere.
+    bool same_look(const Node& other) const { return *this == other; }
+
+private:
+    bool operator==(const Node&) const = default;
 };
 
 // Builders that keep views short.
