@@ -27,17 +27,17 @@ public:
 
 // The updates screen with everything on it: notice, result banner, tiles, both progress buttons.
 void fill(veltrano::VeltranoUI& ui) {
-    ui.status = Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})");
-    ui.settings = Json::parse(R"({"installed_version": "2.18.10-p2"})");
-    ui.latest = Json::parse(R"({"available": true, "version": "2.18.10-p3"})");
-    ui.previous = Json::parse(R"({"available": true, "version": "2.18.10-p2"})");
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
-    ui.selected_game = "C:/Games/Tacticool";
-    ui.last_patch_result = "✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.";
-    ui.last_patch_ok = true;
-    ui.notice = "서명된 Windows 패치 2.18.10-p3 확인 완료.";
-    ui.patch_armed = true;
-    ui.active_tab = 2;
+    ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
+    ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.18.10-p2"})"));
+    ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
+    ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p2"})"));
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
+    ui.state.selected_game = "C:/Games/Tacticool";
+    ui.state.last_patch_result = "✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.";
+    ui.state.last_patch_ok = true;
+    ui.state.notice = "서명된 Windows 패치 2.18.10-p3 확인 완료.";
+    ui.state.patch_armed = true;
+    ui.state.active_tab = 2;
 }
 
 struct Window {
@@ -64,7 +64,7 @@ void render_with_a_changed_notice(benchmark::State& state) {
     Window window;
     int i = 0;
     for (auto _ : state) {
-        window.ui.notice = (++i % 2) ? "서버에서 서명된 최신 패치 정보를 확인 중입니다..." : "서명된 Windows 패치 2.18.10-p3 확인 완료.";
+        window.ui.state.notice = (++i % 2) ? "서버에서 서명된 최신 패치 정보를 확인 중입니다..." : "서명된 Windows 패치 2.18.10-p3 확인 완료.";
         window.ui.render();
     }
 }

@@ -1,9 +1,8 @@
 #include "controller/endpoints.hpp"
+#include "controller/scope_exit.hpp"
 #include "controller/veltrano_ui.hpp"
 
 #include <QString>
-
-#include <exception>
 
 namespace veltrano {
 
@@ -26,16 +25,14 @@ QCoro::Task<> VeltranoUI::sign_in() {
     args["remember"] = remember.checked();
 
     std::optional<Json> data;
-    std::exception_ptr escaped;
-    try {
+    {
+        // However the request ends, the password leaves the field.
+        ScopeExit forget([this] {
+            password.set_text({});
+            changed();
+        });
         data = co_await _execute("login", std::move(args));
-    } catch (...) {
-        escaped = std::current_exception();
     }
-    // However the request ended, the password leaves the field.
-    password.set_text({});
-    render();
-    if (escaped) std::rethrow_exception(escaped);
     if (!data) co_return;
 
     inform("네이티브 기기 인증이 완료되었습니다.");
@@ -45,7 +42,7 @@ QCoro::Task<> VeltranoUI::sign_in() {
 QCoro::Task<> VeltranoUI::sign_out() {
     auto data = co_await _execute("logout");
     if (!data) co_return;
-    status = Json::object();
+    state.status = AccountStatus{};
     inform("기기 인증을 종료했습니다.");
 }
 

@@ -1,10 +1,10 @@
 #include "controller/veltrano_ui.hpp"
 
 #include "native_bridge/failures.hpp"
+#include "controller/scope_exit.hpp"
 #include "native_bridge/line_codec.hpp"
 
 #include <array>
-#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -29,47 +29,51 @@ bool keeps_notice_after_success(std::string_view op) {
 
 }  // namespace
 
-QCoro::Task<std::optional<Json>> VeltranoUI::_execute(std::string op, std::optional<Json> args) {
+QCoro::Task<VeltranoUI::Outcome> VeltranoUI::run_request(std::string op, std::optional<Json> args) {
     // Test and set with no suspension between them: of two handlers arriving together one passes.
-    if (busy || closing_) co_return std::nullopt;
-    busy = true;
+    if (state.busy || closing_) co_return Outcome{};
+    state.busy = true;
+    // Lowered on every way out, a failure of an unexpected kind included (which then goes on).
+    ScopeExit idle([this] {
+        state.busy = false;
+        changed();
+    });
 
     for (const auto& [name, progress] : kProgressNotices) {
         if (name == op) {
-            notice = progress;
-            notice_error = false;
+            state.notice = progress;
+            state.notice_error = false;
         }
     }
-    render();
+    changed();
 
-    std::optional<Json> result;
-    std::exception_ptr escaped;
+    Outcome outcome;
+    const auto failed = [&](std::string text) {
+        state.notice = text;
+        state.notice_error = true;
+        outcome.failure = std::move(text);
+    };
     try {
-        result = co_await bridge->request(op, std::move(args));
+        outcome.data = co_await bridge->request(op, std::move(args));
         if (!keeps_notice_after_success(op)) {
-            notice.clear();
-            notice_error = false;
+            state.notice.clear();
+            state.notice_error = false;
         }
     } catch (const BridgeUnavailable& e) {
-        notice = e.what();
-        notice_error = true;
-        status = Json::object();  // the bridge itself failed: nothing is known about the sign-in
+        failed(e.what());
+        state.status = AccountStatus{};  // the bridge itself failed: nothing is known about the sign-in
     } catch (const BridgeRejected& e) {
-        notice = e.what();
-        notice_error = true;
+        failed(e.what());
     } catch (const BridgeInvalidArgument& e) {
-        notice = std::string("요청 오류: ") + e.what();
-        notice_error = true;
+        failed(std::string("요청 오류: ") + e.what());
     } catch (const BridgeWrongType& e) {
-        notice = std::string("요청 오류: ") + e.what();
-        notice_error = true;
-    } catch (...) {
-        escaped = std::current_exception();
+        failed(std::string("요청 오류: ") + e.what());
     }
-    busy = false;
-    render();
-    if (escaped) std::rethrow_exception(escaped);
-    co_return result;
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<Json>> VeltranoUI::_execute(std::string op, std::optional<Json> args) {
+    co_return (co_await run_request(std::move(op), std::move(args))).data;
 }
 
 }  // namespace veltrano

@@ -4,6 +4,8 @@
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,24 +20,26 @@ int viewport_for(double height) { return std::max(420, static_cast<int>(std::tru
 
 }  // namespace
 
-VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform_, std::unique_ptr<Bridge> bridge_,
+VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridge> bridge_,
                        std::unique_ptr<ui::UrlLauncher> launcher)
-    : page(page_), bridge(bridge_ ? std::move(bridge_) : platform_bridge(platform_)), platform(platform_) {
+    : page(page_), bridge(bridge_ ? std::move(bridge_) : platform_bridge(platform)) {
+    state.platform = platform;
+    state.bridge_available = bridge->available();
     const double width = is_set_size(page.width()) ? *page.width() : 980.0;
     const double height = is_set_size(page.height()) ? *page.height() : 720.0;
-    mobile = width < 790;
-    viewport_height = viewport_for(height);
+    state.mobile = width < 790;
+    state.viewport_height = viewport_for(height);
 
     _launcher = launcher ? std::move(launcher) : page.create_url_launcher();
 
     // Decided once: without a backend there is nothing to sign in to for the life of the window.
-    const bool enabled = bridge->available();
-    identity.set_enabled(enabled);
-    password.set_enabled(enabled);
-    remember.set_enabled(enabled);
+    identity.set_enabled(state.bridge_available);
+    password.set_enabled(state.bridge_available);
+    remember.set_enabled(state.bridge_available);
     remember.set_checked(false);
     // Enter in the password field signs in; Enter in the identity field does nothing.
     password.set_on_submit([this] { ui::spawn(sign_in()); });
+    intents_ = make_intents();
 
     page.set_title("VELTRANO · 통합 클라이언트");
     page.set_theme(ui::Theme::dark);
@@ -50,20 +54,55 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform_, std::unique_ptr<Brid
     render();
 }
 
-bool VeltranoUI::linked() const {
-    if (!bridge->available()) return false;
-    // A present `authorized` decides, whatever its value; `is_authorized` only counts without it.
-    const Json& flag = has_key(status, "authorized") ? field(status, "authorized") : field(status, "is_authorized");
-    return is_set(flag);
+Intents VeltranoUI::make_intents() {
+    // Each press starts its action and lets it run; failures that escape are reported by spawn.
+    const auto run = [this](QCoro::Task<> (VeltranoUI::*action)()) {
+        return [this, action] { ui::spawn((this->*action)()); };
+    };
+    Intents i;
+    i.switch_to = [this](int tab) { switch_to(tab); };
+    i.select_game = [this](std::string path) { select_game(std::move(path)); };
+    i.toggle_auto = [this](bool on) { ui::spawn(toggle_auto(on)); };
+    i.refresh_account = run(&VeltranoUI::refresh_account);
+    i.sign_in = run(&VeltranoUI::sign_in);
+    i.sign_out = run(&VeltranoUI::sign_out);
+    i.open_portal = run(&VeltranoUI::open_portal);
+    i.discover_games = run(&VeltranoUI::discover_games);
+    i.check_latest = run(&VeltranoUI::check_latest);
+    i.check_previous = run(&VeltranoUI::check_previous);
+    i.apply_patch = run(&VeltranoUI::apply_patch);
+    i.apply_downgrade = run(&VeltranoUI::apply_downgrade);
+    i.refresh_settings = run(&VeltranoUI::refresh_settings);
+    i.check_client = run(&VeltranoUI::check_client);
+    i.apply_client_update = run(&VeltranoUI::apply_client_update);
+    i.restart_client_update = run(&VeltranoUI::restart_client_update);
+    i.identity = &identity;
+    i.password = &password;
+    i.remember = &remember;
+    return i;
 }
 
 void VeltranoUI::inform(std::string message, bool error) {
-    notice = std::move(message);
-    notice_error = error;
-    render();
+    state.notice = std::move(message);
+    state.notice_error = error;
+    changed();
+}
+
+void VeltranoUI::changed() {
+    dirty_ = true;
+    if (render_scheduled_) return;
+    render_scheduled_ = true;
+    QMetaObject::invokeMethod(
+        &render_context_,
+        [this] {
+            render_scheduled_ = false;
+            if (dirty_) render();
+        },
+        Qt::QueuedConnection);
 }
 
 void VeltranoUI::render() {
+    dirty_ = false;
     // The tree is built before the page is emptied, so a failing build leaves the window as it was.
     ui::Node tree = _layout();
     page.replace_content(std::move(tree));
@@ -74,21 +113,21 @@ void VeltranoUI::on_resize(const ui::ResizeEvent& e) {
     const double width = is_set_size(e.width) ? *e.width : is_set_size(page.width()) ? *page.width() : 980.0;
     const std::optional<double> height = is_set_size(e.height) ? e.height : page.height();
     const bool narrow = width < 790;
-    const int viewport = is_set_size(height) ? viewport_for(*height) : viewport_height;
-    if (narrow == mobile && viewport == viewport_height) return;
-    mobile = narrow;
-    viewport_height = viewport;
-    render();
+    const int viewport = is_set_size(height) ? viewport_for(*height) : state.viewport_height;
+    if (narrow == state.mobile && viewport == state.viewport_height) return;
+    state.mobile = narrow;
+    state.viewport_height = viewport;
+    changed();
 }
 
 void VeltranoUI::switch_to(int tab) {
     if (tab < 0 || tab > 4) return;
-    active_tab = tab;
-    patch_armed = false;
-    downgrade_armed = false;
-    client_armed = false;
-    notice.clear();
-    render();
+    state.active_tab = tab;
+    state.patch_armed = false;
+    state.downgrade_armed = false;
+    state.client_armed = false;
+    state.notice.clear();
+    changed();
 }
 
 QCoro::Task<> VeltranoUI::shutdown() {

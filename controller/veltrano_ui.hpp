@@ -1,8 +1,10 @@
 #pragma once
-// The controller of the window: it holds the client state, runs every backend request through one
-// gate, and is the only thing that changes what the window shows. Views are member functions
-// defined under views/; they read the state and never write it.
+// The controller of the window: it owns the bridge, the client state and the three input controls,
+// runs every backend request through one gate, and is the only writer of the state. The views are
+// free functions of the state and of the intents the controller makes once (under views/).
 
+#include "controller/client_state.hpp"
+#include "controller/intents.hpp"
 #include "native_bridge/bridge.hpp"
 #include "native_bridge/json.hpp"
 #include "native_bridge/platform.hpp"
@@ -11,28 +13,18 @@
 #include "ui/page.hpp"
 #include "ui/url_launcher.hpp"
 
+#include <QObject>
+
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace veltrano {
 
-// One found installation of the game; `path` is its identity and never empty.
-struct GameEntry {
-    std::string name;
-    std::string path;
-    bool operator==(const GameEntry&) const = default;
-};
-
 struct InstallAction;
-
-// The notice and hint that send the user to the account screen before patching.
-inline constexpr const char* SIGN_IN_FIRST = "계정 센터에서 먼저 로그인하세요.";
-// What a failure line says when the backend gave no reason.
-inline constexpr const char* CHECK_ENGINE_RESPONSE = "네이티브 엔진 응답을 확인하세요.";
+struct ReleaseQuery;
 
 class VeltranoUI {
 public:
@@ -43,45 +35,21 @@ public:
     VeltranoUI(const VeltranoUI&) = delete;
     VeltranoUI& operator=(const VeltranoUI&) = delete;
 
-    // The client state, in this order.
     ui::Page& page;
     std::unique_ptr<Bridge> bridge;
-    bool mobile = false;
-    int viewport_height = 720;
-    int active_tab = 0;
-    Json status = Json::object();
-    Json settings = Json::object();
-    Json latest = Json::object();
-    Json previous = Json::object();
-    std::vector<GameEntry> games;
-    std::string selected_game;
-    std::string notice;
-    bool notice_error = false;
-    bool busy = false;
-    bool patch_armed = false;
-    bool downgrade_armed = false;
-    bool patch_running = false;
-    bool downgrade_running = false;
-    std::string last_patch_result;
-    bool last_patch_ok = false;
-    Json client_latest = Json::object();
-    bool client_armed = false;
-    bool client_running = false;
-    std::string client_staged;
-    std::string last_client_result;
-    bool last_client_ok = false;
+    // Everything the window shows. Only the controller's actions write it.
+    ClientState state;
     std::unique_ptr<ui::UrlLauncher> _launcher;
     ui::TextField identity;
     ui::TextField password{true};
     ui::Checkbox remember;
 
-    // Whether the program runs on Windows; decides the bridge and two texts of the shell.
-    const Platform platform;
-
     // The device counts as signed in.
-    bool linked() const;
+    bool linked() const { return veltrano::linked(state); }
 
     void inform(std::string message, bool error = false);
+    // Draws the window from the state now. Actions do not call it: a change schedules one render
+    // for the current turn of the event loop, however many changes the turn makes.
     void render();
     void on_resize(const ui::ResizeEvent& e);
     void switch_to(int tab);
@@ -114,7 +82,10 @@ public:
     QCoro::Task<> apply_client_update();
     QCoro::Task<> restart_client_update();
 
-    // Views (under views/). They read the state and never write it.
+    // The handlers the views attach to controls.
+    const Intents& intents() const { return intents_; }
+
+    // The window and its screens under the names the client's rules give them (under views/).
     ui::Node _layout() const;
     ui::Node _brand() const;
     ui::Node _sidebar() const;
@@ -129,17 +100,27 @@ public:
     ui::Node _preferences() const;
     ui::Node _client_result_banner() const;
 
-    // Handlers that views attach to controls. They run later, as user events, never while a view
-    // is being built, so they may start actions that change the state.
-    std::function<void()> on_press(QCoro::Task<> (VeltranoUI::*action)()) const;
-    std::function<void()> on_switch(int tab) const;
-
 private:
-    bool available() const { return bridge->available(); }
+    // How a request ended: its data, or the failure text the runner showed (empty when the request
+    // was dropped).
+    struct Outcome {
+        std::optional<Json> data;
+        std::string failure;
+    };
+    QCoro::Task<Outcome> run_request(std::string op, std::optional<Json> args);
+    // The state changed: render once this turn of the event loop has done its work.
+    void changed();
+    QCoro::Task<> query(const ReleaseQuery& query);
+    QCoro::Task<> install(const InstallAction& action);
+    Intents make_intents();
+
+    Intents intents_;
+    QObject render_context_;  // scheduled renders die with the controller
+    bool render_scheduled_ = false;
+    bool dirty_ = false;
     // Set once the window closes: an action still running then (a patch that ends during the close)
     // must not start the backend again only for the program to end it.
     bool closing_ = false;
-    QCoro::Task<> install(const InstallAction& action);
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.

@@ -10,8 +10,6 @@
 
 namespace veltrano {
 
-class BackendProcess;
-
 class Bridge {
 public:
     virtual ~Bridge() = default;
@@ -24,9 +22,10 @@ public:
     // Ends the backend process if one runs; reports nothing.
     virtual QCoro::Task<> close() = 0;
 
-    // The running backend process, if any. Only the client-update restart touches it, after its own
-    // exchange has ended, to end the process without the lock.
-    virtual BackendProcess* process() const { return nullptr; }
+    // Ends the backend process at once, without the quit line and outside the lock; reports
+    // nothing. Only the client-update restart uses it, after its own exchange has ended, so that
+    // the backend can install once the client has gone.
+    virtual void end_now() {}
 };
 
 }  // namespace veltrano

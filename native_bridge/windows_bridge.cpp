@@ -125,6 +125,10 @@ QCoro::Task<> WindowsBridge::_stop() {
     }
 }
 
+void WindowsBridge::end_now() {
+    if (_proc && _proc->running()) _proc->terminate();
+}
+
 QCoro::Task<> WindowsBridge::close() {
     auto guard = co_await _lock.lock();
     co_await _stop();

@@ -28,7 +28,10 @@ public:
     bool available() const override;
     QCoro::Task<Json> request(std::string operation, std::optional<Json> args = std::nullopt) override;
     QCoro::Task<> close() override;
-    BackendProcess* process() const override { return _proc.get(); }
+    void end_now() override;
+
+    // The running backend process, if any (for tests and diagnostics).
+    BackendProcess* process() const { return _proc.get(); }
 
     const std::optional<QString> executable;
     const Seconds timeout;

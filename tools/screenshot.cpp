@@ -74,30 +74,32 @@ void take(const Json& state, const char* key, T& target) {
 }
 
 void apply_state(VeltranoUI& ui, const Json& state) {
-    take(state, "tab", ui.active_tab);
-    take(state, "status", ui.status);
-    take(state, "settings", ui.settings);
-    take(state, "latest", ui.latest);
-    take(state, "previous", ui.previous);
-    take(state, "selected_game", ui.selected_game);
-    take(state, "notice", ui.notice);
-    take(state, "notice_error", ui.notice_error);
-    take(state, "busy", ui.busy);
-    take(state, "patch_armed", ui.patch_armed);
-    take(state, "downgrade_armed", ui.downgrade_armed);
-    take(state, "patch_running", ui.patch_running);
-    take(state, "downgrade_running", ui.downgrade_running);
-    take(state, "last_patch_result", ui.last_patch_result);
-    take(state, "last_patch_ok", ui.last_patch_ok);
-    take(state, "client_latest", ui.client_latest);
-    take(state, "client_armed", ui.client_armed);
-    take(state, "client_running", ui.client_running);
-    take(state, "client_staged", ui.client_staged);
-    take(state, "last_client_result", ui.last_client_result);
-    take(state, "last_client_ok", ui.last_client_ok);
+    veltrano::ClientState& s = ui.state;
+    take(state, "tab", s.active_tab);
+    // The backend's answers, as the controller reads them when they arrive.
+    if (state.contains("status")) s.status = veltrano::read_status(state["status"]);
+    if (state.contains("settings")) s.settings = veltrano::read_settings(state["settings"]);
+    if (state.contains("latest")) s.latest = veltrano::read_release(state["latest"]);
+    if (state.contains("previous")) s.previous = veltrano::read_release(state["previous"]);
+    if (state.contains("client_latest")) s.client_latest = veltrano::read_client_release(state["client_latest"]);
+    take(state, "selected_game", s.selected_game);
+    take(state, "notice", s.notice);
+    take(state, "notice_error", s.notice_error);
+    take(state, "busy", s.busy);
+    take(state, "patch_armed", s.patch_armed);
+    take(state, "downgrade_armed", s.downgrade_armed);
+    take(state, "patch_running", s.patch_running);
+    take(state, "downgrade_running", s.downgrade_running);
+    take(state, "last_patch_result", s.last_patch_result);
+    take(state, "last_patch_ok", s.last_patch_ok);
+    take(state, "client_armed", s.client_armed);
+    take(state, "client_running", s.client_running);
+    take(state, "client_staged", s.client_staged);
+    take(state, "last_client_result", s.last_client_result);
+    take(state, "last_client_ok", s.last_client_ok);
     if (state.contains("games")) {
-        ui.games.clear();
-        for (const Json& g : state["games"]) ui.games.push_back({g.value("name", ""), g.value("path", "")});
+        s.games.clear();
+        for (const Json& g : state["games"]) s.games.push_back({g.value("name", ""), g.value("path", "")});
     }
     if (state.contains("identity_text")) ui.identity.set_text(state["identity_text"].get<std::string>());
     if (state.contains("password_text")) ui.password.set_text(state["password_text"].get<std::string>());
@@ -194,7 +196,7 @@ QCoro::Task<> shoot(Options options, int* status) {
         for (int tab : options.tabs) {
             if (tab < 0 || tab > 4) continue;
             // Shown as they are: switching screens would clear the notice and the confirmations.
-            ui->active_tab = tab;
+            ui->state.active_tab = tab;
             ui->render();
             pump(80);
             const QString file = QDir(options.out).filePath(QStringLiteral("%1-%2-%3.png").arg(options.name, kScreenNames[tab], layout.name));

@@ -28,32 +28,32 @@ ui::Node panel(std::vector<ui::Node> controls, double padding) {
     return box;
 }
 
-ui::Node action(std::string label, Callback callback, std::string icon, bool primary, bool disabled) {
+ui::Node action(std::string label, Callback callback, ButtonLook look) {
     ui::Node button;
     button.kind = ui::Kind::button;
     button.value = std::move(label);
-    button.icon = std::move(icon);
-    button.background = disabled ? theme::DISABLED_BUTTON : primary ? theme::BLUE : theme::PANEL_ALT;
-    button.color = disabled ? theme::MUTED : theme::WHITE;
+    button.icon = std::move(look.icon);
+    button.background = look.disabled ? theme::DISABLED_BUTTON : look.primary ? theme::BLUE : theme::PANEL_ALT;
+    button.color = look.disabled ? theme::MUTED : theme::WHITE;
     button.height = 44;
     button.radius = 11;
-    button.disabled = disabled;
+    button.disabled = look.disabled;
     button.on_click = std::move(callback);
     return button;
 }
 
-ui::Node progress_action(std::string label, Callback callback, std::string icon, bool running,
-                         std::optional<std::string> armed, bool primary, bool blocked) {
-    if (running) {
+ui::Node progress_action(ProgressButton b) {
+    if (b.running) {
         // The spinner beside a disabled button acknowledges the press that started the action.
         ui::Node busy = ui::row({ui::spinner(22, 3, theme::CYAN),
-                                 action(label + " 진행 중...", std::move(callback), std::move(icon), primary, true)},
+                                 action(b.label + " 진행 중...", std::move(b.callback),
+                                        {.icon = std::move(b.icon), .primary = b.primary, .disabled = true})},
                                 12);
         busy.vertical_alignment = ui::Align::center;
         return busy;
     }
-    const bool show_armed = armed && !armed->empty();
-    return action(show_armed ? *armed : label, std::move(callback), std::move(icon), primary, blocked);
+    return action(b.armed.empty() ? std::move(b.label) : std::move(b.armed), std::move(b.callback),
+                  {.icon = std::move(b.icon), .primary = b.primary, .disabled = b.blocked});
 }
 
 ui::Node key_value(std::string label, std::string value, std::string accent) {

@@ -1,45 +1,38 @@
-#include "controller/veltrano_ui.hpp"
 #include "views/builders.hpp"
+#include "views/screens.hpp"
 
-namespace veltrano {
+namespace veltrano::views {
 
-using namespace views;
+ui::Node home(const ClientState& s, const Intents& i) {
+    const bool signed_in = linked(s);
 
-namespace {
-std::string shown_or(const Json& value, const char* placeholder) {
-    return is_set(value) ? display_text(value) : std::string(placeholder);
-}
-}  // namespace
-
-ui::Node VeltranoUI::_home() const {
-    const bool signed_in = linked();
-
-    ui::Node words = ui::column({txt("VELTRANO", mobile ? 24 : 35, theme::WHITE, true),
+    ui::Node words = ui::column({txt("VELTRANO", s.mobile ? 24 : 35, theme::WHITE, true),
                                  txt("SECURE GAMING CLIENT", 12, theme::CYAN, true),
                                  txt("로그인 · 게임 탐색 · 패치 · 업데이트", 13, theme::MUTED), ui::spacer(5),
-                                 action(signed_in ? "내 계정 상태" : "계정 연결", on_switch(3), "ACCOUNT_CIRCLE_OUTLINED", true)},
+                                 action(signed_in ? "내 계정 상태" : "계정 연결", i.go_to(3),
+                                        {.icon = "ACCOUNT_CIRCLE_OUTLINED", .primary = true})},
                                 6);
     words.expand = true;
-    const double mark = mobile ? 82 : 123;
+    const double mark = s.mobile ? 82 : 123;
     ui::Node banner_row = ui::row({ui::image("veltrano-mark.svg", mark, mark), std::move(words)}, 12);
     banner_row.vertical_alignment = ui::Align::center;
     ui::Node banner = ui::container(std::move(banner_row));
     banner.gradient = ui::Gradient{0, 0.5, 1, 0.5, {"#193E83", "#0C2449", "#0B192C"}};
     banner.radius = 21;
-    banner.padding = all_sides(mobile ? 18 : 30);
+    banner.padding = all_sides(s.mobile ? 18 : 30);
 
     std::vector<ui::Node> blocks{std::move(banner)};
-    if (!available()) blocks.push_back(_offline());
+    if (!s.bridge_available) blocks.push_back(offline(s));
 
     blocks.push_back(panel({txt("내 클라이언트 상태", 18, theme::WHITE, true),
-                            ui::responsive_row({key_value("로그인 계정", shown_or(field(status, "identity"), "연결 대기")),
-                                                key_value("설치된 패치", shown_or(field(settings, "installed_version"), "확인 전")),
-                                                key_value("게임 검색 결과", std::to_string(games.size()) + "개")},
+                            ui::responsive_row({key_value("로그인 계정", s.status.identity.value_or("연결 대기")),
+                                                key_value("설치된 패치", s.settings.installed_version.value_or("확인 전")),
+                                                key_value("게임 검색 결과", std::to_string(s.games.size()) + "개")},
                                                10, 10)}));
 
-    ui::Node shortcuts = ui::row({action("게임 탐색", on_switch(1), "SPORTS_ESPORTS", true),
-                                  action("패치 관리", on_switch(2), "DOWNLOAD_OUTLINED"),
-                                  action("웹 대시보드", on_press(&VeltranoUI::open_portal), "OPEN_IN_NEW")},
+    ui::Node shortcuts = ui::row({action("게임 탐색", i.go_to(1), {.icon = "SPORTS_ESPORTS", .primary = true}),
+                                  action("패치 관리", i.go_to(2), {.icon = "DOWNLOAD_OUTLINED"}),
+                                  action("웹 대시보드", i.open_portal, {.icon = "OPEN_IN_NEW"})},
                                  10);
     shortcuts.wrap = true;
     shortcuts.run_spacing = 10;
@@ -47,4 +40,4 @@ ui::Node VeltranoUI::_home() const {
     return ui::column(std::move(blocks), 16);
 }
 
-}  // namespace veltrano
+}  // namespace veltrano::views

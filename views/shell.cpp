@@ -1,12 +1,9 @@
-#include "controller/veltrano_ui.hpp"
-#include "ui/spawn.hpp"
 #include "views/builders.hpp"
 #include "views/pages.hpp"
 #include "views/result_banner.hpp"
+#include "views/screens.hpp"
 
-namespace veltrano {
-
-using namespace views;
+namespace veltrano::views {
 
 namespace {
 
@@ -22,24 +19,27 @@ ui::Node headline(int tab, bool mobile, Platform platform) {
                       7);
 }
 
+ui::Node screen(const ClientState& s, const Intents& i) {
+    switch (s.active_tab) {
+    case 1:
+        return games(s, i);
+    case 2:
+        return updates(s, i);
+    case 3:
+        return account(s, i);
+    case 4:
+        return preferences(s, i);
+    default:
+        return home(s, i);
+    }
+}
+
 }  // namespace
 
-std::function<void()> VeltranoUI::on_press(QCoro::Task<> (VeltranoUI::*action_member)()) const {
-    auto* self = const_cast<VeltranoUI*>(this);
-    return [self, action_member] { ui::spawn((self->*action_member)()); };
-}
-
-std::function<void()> VeltranoUI::on_switch(int tab) const {
-    auto* self = const_cast<VeltranoUI*>(this);
-    return [self, tab] { self->switch_to(tab); };
-}
-
-ui::Node VeltranoUI::_layout() const {
-    ui::Node (VeltranoUI::*const screens[])() const = {&VeltranoUI::_home, &VeltranoUI::_games, &VeltranoUI::_updates,
-                                                       &VeltranoUI::_account, &VeltranoUI::_preferences};
-    std::vector<ui::Node> content{headline(active_tab, mobile, platform), ui::spacer(4)};
-    if (!notice.empty()) content.push_back(_notice());
-    content.push_back((this->*screens[active_tab])());
+ui::Node layout(const ClientState& s, const Intents& i) {
+    std::vector<ui::Node> content{headline(s.active_tab, s.mobile, s.platform), ui::spacer(4)};
+    if (!s.notice.empty()) content.push_back(notice(s));
+    content.push_back(screen(s, i));
     content.push_back(ui::spacer(20));
     ui::Node column = ui::column(std::move(content), 20);
     column.scroll = true;
@@ -47,33 +47,32 @@ ui::Node VeltranoUI::_layout() const {
 
     ui::Node centre = ui::container(std::move(column));
     centre.expand = true;
-    centre.padding = mobile ? inset(18, 21) : inset(37, 33);
+    centre.padding = s.mobile ? inset(18, 21) : inset(37, 33);
 
     ui::Node layout;
-    if (!mobile) {
-        ui::Node body = ui::row({_sidebar(), std::move(centre)}, 0);
-        body.height = viewport_height - 58;
-        layout = ui::column({std::move(body), _footer()}, 0);
+    if (!s.mobile) {
+        ui::Node body = ui::row({sidebar(s, i), std::move(centre)}, 0);
+        body.height = s.viewport_height - 58;
+        layout = ui::column({std::move(body), footer(s)}, 0);
     } else {
-        ui::Node brand_bar = ui::container(_brand());
+        ui::Node brand_bar = ui::container(brand());
         brand_bar.padding = all_sides(15);
         brand_bar.background = kSidebarBackground;
 
         ui::Node bar;
         bar.kind = ui::Kind::navigation_bar;
         bar.background = kBottomBarBackground;
-        for (std::size_t i = 0; i < PAGES.size(); ++i) bar.destinations.push_back({NAV_ICONS[i], PAGES[i]});
-        bar.selected_index = active_tab;
-        auto* self = const_cast<VeltranoUI*>(this);
-        bar.on_navigate = [self](int index) { self->switch_to(index); };
+        for (std::size_t tab = 0; tab < PAGES.size(); ++tab) bar.destinations.push_back({NAV_ICONS[tab], PAGES[tab]});
+        bar.selected_index = s.active_tab;
+        bar.on_navigate = i.switch_to;
 
-        layout = ui::column({std::move(brand_bar), std::move(centre), _footer(), std::move(bar)}, 0);
+        layout = ui::column({std::move(brand_bar), std::move(centre), footer(s), std::move(bar)}, 0);
     }
-    layout.height = viewport_height;
+    layout.height = s.viewport_height;
     return layout;
 }
 
-ui::Node VeltranoUI::_brand() const {
+ui::Node brand() {
     ui::Node brand = ui::row({ui::image("veltrano-mark.svg", 47, 47),
                               ui::column({txt("VELTRANO", 20, theme::WHITE, true),
                                           txt("SECURE GAME PLATFORM", 9, theme::CYAN, true)},
@@ -83,17 +82,18 @@ ui::Node VeltranoUI::_brand() const {
     return brand;
 }
 
-ui::Node VeltranoUI::_sidebar() const {
-    std::vector<ui::Node> items{_brand(), ui::spacer(28)};
-    for (int i = 0; i < static_cast<int>(PAGES.size()); ++i) {
-        const bool active = i == active_tab;
-        ui::Node item = ui::container(ui::row({ui::icon(NAV_ICONS[static_cast<std::size_t>(i)], active ? theme::CYAN : theme::MUTED, 20),
-                                               txt(PAGES[static_cast<std::size_t>(i)], 14, active ? theme::WHITE : theme::MUTED, active)},
+ui::Node sidebar(const ClientState& s, const Intents& i) {
+    std::vector<ui::Node> items{brand(), ui::spacer(28)};
+    for (int tab = 0; tab < static_cast<int>(PAGES.size()); ++tab) {
+        const auto index = static_cast<std::size_t>(tab);
+        const bool active = tab == s.active_tab;
+        ui::Node item = ui::container(ui::row({ui::icon(NAV_ICONS[index], active ? theme::CYAN : theme::MUTED, 20),
+                                               txt(PAGES[index], 14, active ? theme::WHITE : theme::MUTED, active)},
                                               13));
         item.radius = 12;
         item.padding = all_sides(14);
         item.background = active ? theme::PANEL_ALT : theme::NAVY;
-        item.on_click = on_switch(i);
+        item.on_click = i.go_to(tab);
         items.push_back(std::move(item));
     }
     items.push_back(ui::expanding_spacer());
@@ -110,8 +110,8 @@ ui::Node VeltranoUI::_sidebar() const {
     return sidebar;
 }
 
-ui::Node VeltranoUI::_footer() const {
-    const bool signed_in = linked();
+ui::Node footer(const ClientState& s) {
+    const bool signed_in = linked(s);
     ui::Node line = ui::row({ui::icon(signed_in ? "CHECK_CIRCLE_OUTLINE" : "CLOUD_OFF", signed_in ? theme::GREEN : theme::AMBER, 17),
                              txt(signed_in ? "기기 인증 활성" : "안전한 비활성 상태", 12, signed_in ? theme::GREEN : theme::MUTED),
                              ui::expanding_spacer(), txt("인증·게임 수정은 네이티브 보안 엔진에서 처리", 11, theme::MUTED)},
@@ -124,16 +124,16 @@ ui::Node VeltranoUI::_footer() const {
     return footer;
 }
 
-ui::Node VeltranoUI::_notice() const {
-    return banner(ui::icon("INFO_OUTLINE", notice_error ? theme::RED : theme::CYAN, 18),
-                  txt(notice, 12, notice_error ? theme::RED : theme::WHITE), notice_error ? "#38202F" : "#122C44",
-                  notice_error ? "#723E50" : "#276183");
+ui::Node notice(const ClientState& s) {
+    return banner(ui::icon("INFO_OUTLINE", s.notice_error ? theme::RED : theme::CYAN, 18),
+                  txt(s.notice, 12, s.notice_error ? theme::RED : theme::WHITE), s.notice_error ? "#38202F" : "#122C44",
+                  s.notice_error ? "#723E50" : "#276183");
 }
 
-ui::Node VeltranoUI::_offline() const {
+ui::Node offline(const ClientState& s) {
     ui::Node words = ui::column(
         {txt("네이티브 연결 필요", 15, theme::WHITE, true),
-         txt(platform == Platform::windows
+         txt(s.platform == Platform::windows
                  ? "네이티브 VELTRANO.Client.exe 브리지가 연결되지 않았습니다. 로그인과 패치 기능을 안전하게 비활성화했습니다."
                  : "Android는 현재 화면 미리보기 단계입니다. 기기 인증 및 실제 게임 패치용 Android 네이티브 연동이 아직 제공되지 않습니다.",
              12, theme::MUTED)},
@@ -147,4 +147,4 @@ ui::Node VeltranoUI::_offline() const {
     return panel_box;
 }
 
-}  // namespace veltrano
+}  // namespace veltrano::views

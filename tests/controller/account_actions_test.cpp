@@ -41,8 +41,8 @@ TEST_F(AccountActions, InputLimitsCountCharactersAfterTrimmingTheIdentityOnly) {
         run(ui.sign_in());
         ASSERT_EQ(bridge().ops().size(), c.sent ? 2u : 0u);  // login, then the status refresh
         if (!c.sent) {
-            EXPECT_EQ(ui.notice, limits);
-            EXPECT_TRUE(ui.notice_error);
+            EXPECT_EQ(ui.state.notice, limits);
+            EXPECT_TRUE(ui.state.notice_error);
             EXPECT_EQ(ui.password.text(), c.password) << "a refused input keeps both fields";
             EXPECT_EQ(ui.identity.text(), c.identity);
             continue;
@@ -67,12 +67,12 @@ TEST_F(AccountActions, SuccessfulSignInShowsItsNoticeOnlyWhileTheStatusLoads) {
     bridge().answer("status", Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
     auto signing_in = ui.sign_in();
     EXPECT_EQ(bridge().calls[0].args["remember"], true);
-    EXPECT_EQ(ui.notice, "네이티브 기기 인증이 완료되었습니다.");
-    EXPECT_FALSE(ui.notice_error);
+    EXPECT_EQ(ui.state.notice, "네이티브 기기 인증이 완료되었습니다.");
+    EXPECT_FALSE(ui.state.notice_error);
     EXPECT_EQ(ui.password.text(), "");
     bridge().release();
     await(std::move(signing_in));
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(ui.state.notice, "");
     EXPECT_TRUE(ui.linked());
 }
 
@@ -82,8 +82,8 @@ TEST_F(AccountActions, ARefreshFailingAfterLoginShowsTheRefreshError) {
     ui.password.set_text("123456789012");
     bridge().fail("status", Kind::rejected, "상태 조회 실패");
     run(ui.sign_in());
-    EXPECT_EQ(ui.notice, "상태 조회 실패");
-    EXPECT_TRUE(ui.notice_error);
+    EXPECT_EQ(ui.state.notice, "상태 조회 실패");
+    EXPECT_TRUE(ui.state.notice_error);
     EXPECT_FALSE(ui.linked());
 }
 
@@ -94,7 +94,7 @@ TEST_F(AccountActions, RefusedLoginEmptiesThePasswordAndSkipsTheRefresh) {
     bridge().fail("login", Kind::rejected, "계정 정보가 올바르지 않습니다.");
     run(ui.sign_in());
     EXPECT_EQ(bridge().ops(), std::vector<std::string>{"login"});
-    EXPECT_EQ(ui.notice, "계정 정보가 올바르지 않습니다.");
+    EXPECT_EQ(ui.state.notice, "계정 정보가 올바르지 않습니다.");
     EXPECT_EQ(ui.password.text(), "");
 }
 
@@ -109,7 +109,7 @@ TEST_F(AccountActions, EnterInThePasswordFieldWhileARequestRunsOnlyEmptiesTheFie
     ui.password.submit();
     EXPECT_EQ(bridge().calls.size(), calls);
     EXPECT_EQ(ui.password.text(), "");
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(ui.state.notice, "");
     ui.identity.submit();  // does nothing
     bridge().release();
     await(std::move(discovering));
@@ -117,17 +117,17 @@ TEST_F(AccountActions, EnterInThePasswordFieldWhileARequestRunsOnlyEmptiesTheFie
 
 TEST_F(AccountActions, SignOutForgetsTheStatusButKeepsTheFields) {
     auto& ui = make();
-    ui.status = Json::parse(R"({"authorized": true, "identity": "p"})");
+    ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "p"})"));
     ui.identity.set_text("p");
     ui.remember.set_checked(true);
     run(ui.sign_out());
-    EXPECT_EQ(ui.status, Json::object());
+    EXPECT_EQ(ui.state.status, AccountStatus{});
     EXPECT_FALSE(ui.linked());
-    EXPECT_EQ(ui.notice, "기기 인증을 종료했습니다.");
+    EXPECT_EQ(ui.state.notice, "기기 인증을 종료했습니다.");
     EXPECT_EQ(ui.identity.text(), "p");
     EXPECT_TRUE(ui.remember.checked());
 
-    ui.status = Json::parse(R"({"authorized": true})");
+    ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
     bridge().fail("logout", Kind::rejected, "거부");
     run(ui.sign_out());
     EXPECT_TRUE(ui.linked()) << "a refused sign-out keeps the status";
@@ -137,11 +137,11 @@ TEST_F(AccountActions, PortalOpensThroughTheLauncherAndAFailureNamesTheAddress) 
     auto& ui = make(false);  // works without a backend, outside the request gate
     run(ui.open_portal());
     EXPECT_EQ(page().launcher->opened, std::vector<std::string>{PORTAL_URL});
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(ui.state.notice, "");
     page().launcher->fail = true;
     run(ui.open_portal());
-    EXPECT_EQ(ui.notice, std::string("계정 센터를 열 수 없습니다. ") + PORTAL_URL);
-    EXPECT_TRUE(ui.notice_error);
+    EXPECT_EQ(ui.state.notice, std::string("계정 센터를 열 수 없습니다. ") + PORTAL_URL);
+    EXPECT_TRUE(ui.state.notice_error);
     EXPECT_TRUE(std::string(PORTAL_URL).starts_with("https://"));
     EXPECT_TRUE(std::string(PORTAL_URL).ends_with("/dashboard"));
 }

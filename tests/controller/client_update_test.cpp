@@ -18,7 +18,7 @@ class ClientUpdate : public ControllerTest {
 protected:
     VeltranoUI& checked(const char* client_latest = R"({"available": true, "version": "0.1.9", "current": "0.1.8"})") {
         auto& ui = make();
-        ui.client_latest = Json::parse(client_latest);
+        ui.state.client_latest = read_client_release(Json::parse(client_latest));
         return ui;
     }
 };
@@ -27,14 +27,14 @@ TEST_F(ClientUpdate, SwitchMovesOnlyAfterTheSettingIsStored) {
     auto& ui = make();
     run(ui.toggle_auto(true));
     EXPECT_EQ(bridge().calls[0].args.dump(), R"({"enabled":true})");
-    EXPECT_EQ(ui.settings, Json::parse(R"({"auto_update": true})")) << "stored in an otherwise empty object";
-    EXPECT_EQ(ui.notice, "자동 업데이트 설정이 저장되었습니다.");
+    EXPECT_EQ(ui.state.settings, read_settings(Json::parse(R"({"auto_update": true})"))) << "stored in an otherwise empty object";
+    EXPECT_EQ(ui.state.notice, "자동 업데이트 설정이 저장되었습니다.");
 
-    ui.settings = Json::parse(R"({"installed_version": "2.2", "auto_update": true})");
+    ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.2", "auto_update": true})"));
     bridge().fail("set-auto", Kind::rejected, "저장 실패");
     const int renders = page().updates;
     run(ui.toggle_auto(false));
-    EXPECT_EQ(ui.settings["auto_update"], true);
+    EXPECT_EQ(ui.state.settings.auto_update, true);
     EXPECT_GT(page().updates, renders);
 
     bridge().hold("status");
@@ -42,7 +42,7 @@ TEST_F(ClientUpdate, SwitchMovesOnlyAfterTheSettingIsStored) {
     const auto calls = bridge().calls.size();
     run(ui.toggle_auto(false));
     EXPECT_EQ(bridge().calls.size(), calls) << "flipping while a request runs sends nothing";
-    EXPECT_EQ(ui.settings["auto_update"], true);
+    EXPECT_EQ(ui.state.settings.auto_update, true);
     bridge().release();
     await(std::move(loading));
 }
@@ -63,15 +63,15 @@ TEST_F(ClientUpdate, CheckNotices) {
     };
     for (const auto& c : cases) {
         auto& ui = make();
-        ui.client_armed = true;
-        ui.client_staged = "0.1.7";
+        ui.state.client_armed = true;
+        ui.state.client_staged = "0.1.7";
         bridge().answer("client-latest", Json::parse(c.data));
         run(ui.check_client());
-        EXPECT_EQ(ui.notice, c.notice) << c.data;
-        EXPECT_EQ(ui.notice_error, c.error) << c.data;
-        EXPECT_EQ(ui.client_latest, Json::parse(c.data));
-        EXPECT_FALSE(ui.client_armed);
-        EXPECT_EQ(ui.client_staged, "0.1.7") << "a new check leaves a staged version alone";
+        EXPECT_EQ(ui.state.notice, c.notice) << c.data;
+        EXPECT_EQ(ui.state.notice_error, c.error) << c.data;
+        EXPECT_EQ(ui.state.client_latest, read_client_release(Json::parse(c.data)));
+        EXPECT_FALSE(ui.state.client_armed);
+        EXPECT_EQ(ui.state.client_staged, "0.1.7") << "a new check leaves a staged version alone";
     }
 }
 
@@ -89,40 +89,40 @@ TEST_F(ClientUpdate, GuardsRunInOrder) {
     };
     for (const auto& c : cases) {
         auto& ui = make(c.available);
-        ui.client_latest = Json::parse(c.client_latest);
-        ui.client_armed = true;
+        ui.state.client_latest = read_client_release(Json::parse(c.client_latest));
+        ui.state.client_armed = true;
         run(ui.apply_client_update());
-        EXPECT_EQ(ui.notice, c.notice) << c.name;
-        EXPECT_TRUE(ui.client_armed) << c.name;
+        EXPECT_EQ(ui.state.notice, c.notice) << c.name;
+        EXPECT_TRUE(ui.state.client_armed) << c.name;
         EXPECT_TRUE(bridge().calls.empty());
     }
     auto& ui = checked(R"({"available": true, "version": "0.1.9"})");
     run(ui.apply_client_update());
-    EXPECT_TRUE(ui.client_armed) << "an absent current never equals a version";
+    EXPECT_TRUE(ui.state.client_armed) << "an absent current never equals a version";
 }
 
 TEST_F(ClientUpdate, TwoPressesStageTheVersion) {
     auto& ui = checked();
-    ui.last_client_result = "✗ 이전";
+    ui.state.last_client_result = "✗ 이전";
     run(ui.apply_client_update());
-    EXPECT_TRUE(ui.client_armed);
-    EXPECT_EQ(ui.last_client_result, "");
+    EXPECT_TRUE(ui.state.client_armed);
+    EXPECT_EQ(ui.state.last_client_result, "");
     EXPECT_TRUE(bridge().calls.empty());
 
     bridge().hold("client-update");
     bridge().answer("client-update", Json::parse(R"({"staged": true})"));
     auto updating = ui.apply_client_update();
-    EXPECT_TRUE(ui.client_running);
+    EXPECT_TRUE(ui.state.client_running);
     EXPECT_EQ(bridge().calls[0].args.dump(), R"({"confirmed":true})");
     run(ui.apply_client_update());  // a press while it runs does nothing
     EXPECT_EQ(bridge().calls.size(), 1u);
     bridge().release();
     await(std::move(updating));
-    EXPECT_FALSE(ui.client_running);
-    EXPECT_EQ(ui.client_staged, "0.1.9") << "the check's version when the answer has none";
-    EXPECT_EQ(ui.last_client_result, "✓ 0.1.9 검증 완료 — 아래 버튼으로 재시작하면 스텔스 설치 후 자동 실행됩니다.");
-    EXPECT_TRUE(ui.last_client_ok);
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_FALSE(ui.state.client_running);
+    EXPECT_EQ(ui.state.client_staged, "0.1.9") << "the check's version when the answer has none";
+    EXPECT_EQ(ui.state.last_client_result, "✓ 0.1.9 검증 완료 — 아래 버튼으로 재시작하면 스텔스 설치 후 자동 실행됩니다.");
+    EXPECT_TRUE(ui.state.last_client_ok);
+    EXPECT_EQ(ui.state.notice, "");
 }
 
 TEST_F(ClientUpdate, UpdateAnswersThatStageNothing) {
@@ -138,15 +138,15 @@ TEST_F(ClientUpdate, UpdateAnswersThatStageNothing) {
     };
     for (const auto& c : cases) {
         auto& ui = checked();
-        ui.client_staged = "0.1.8-old";
+        ui.state.client_staged = "0.1.8-old";
         if (c.reply.kind == Kind::data) bridge().answer("client-update", c.reply.data);
         else bridge().fail("client-update", c.reply.kind, c.reply.text);
         run(ui.apply_client_update());
         run(ui.apply_client_update());
-        EXPECT_EQ(ui.last_client_result, c.line);
-        EXPECT_FALSE(ui.last_client_ok);
-        EXPECT_EQ(ui.notice, c.notice);
-        EXPECT_EQ(ui.client_staged, "0.1.8-old") << "an earlier staged version stays";
+        EXPECT_EQ(ui.state.last_client_result, c.line);
+        EXPECT_FALSE(ui.state.last_client_ok);
+        EXPECT_EQ(ui.state.notice, c.notice);
+        EXPECT_EQ(ui.state.client_staged, "0.1.8-old") << "an earlier staged version stays";
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(ClientUpdate, RestartThatDoesNotHappenKeepsTheStagedVersion) {
         auto& ui = make();
         run(ui.restart_client_update());
         EXPECT_TRUE(bridge().calls.empty()) << "nothing staged: nothing happens";
-        ui.client_staged = "0.1.9";
+        ui.state.client_staged = "0.1.9";
         if (c.reply.kind == Kind::data) bridge().answer("client-restart", c.reply.data);
         else bridge().fail("client-restart", c.reply.kind, c.reply.text);
         run(ui.restart_client_update());
@@ -172,9 +172,9 @@ TEST_F(ClientUpdate, RestartThatDoesNotHappenKeepsTheStagedVersion) {
         EXPECT_EQ(args.begin().key(), "confirmed");
         EXPECT_TRUE(args["parent_pid"].is_number_integer());
         EXPECT_EQ(args["parent_pid"], QCoreApplication::applicationPid());
-        EXPECT_EQ(ui.last_client_result, c.line);
-        EXPECT_EQ(ui.notice, c.notice);
-        EXPECT_EQ(ui.client_staged, "0.1.9");
+        EXPECT_EQ(ui.state.last_client_result, c.line);
+        EXPECT_EQ(ui.state.notice, c.notice);
+        EXPECT_EQ(ui.state.client_staged, "0.1.9");
         EXPECT_FALSE(page().closed);
     }
 }
@@ -184,16 +184,18 @@ TEST(ClientRestart, EndsTheBackendItselfAndClosesTheWindow) {
     qputenv("VELTRANO_SIM_STATE", state.path().toLocal8Bit());
     qputenv("VELTRANO_SIM_FAST", "1");
     ui::testing::HeadlessPage page;
-    VeltranoUI ui(page, Platform::windows, std::make_unique<WindowsBridge>(Platform::windows, sim_executable()));
+    auto owned = std::make_unique<WindowsBridge>(Platform::windows, sim_executable());
+    WindowsBridge& bridge = *owned;
+    VeltranoUI ui(page, Platform::windows, std::move(owned));
     await(ui.check_client());
     await(ui.apply_client_update());
     await(ui.apply_client_update());
-    ASSERT_EQ(ui.client_staged, "0.1.9") << ui.notice;
-    const qint64 pid = ui.bridge->process()->pid();
+    ASSERT_EQ(ui.state.client_staged, "0.1.9") << ui.state.notice;
+    const qint64 pid = bridge.process()->pid();
     await(ui.restart_client_update());
-    EXPECT_EQ(ui.last_client_result, "✓ 0.1.9 설치를 위해 재시작합니다...");
-    EXPECT_TRUE(ui.last_client_ok);
-    EXPECT_EQ(ui.client_staged, "");
+    EXPECT_EQ(ui.state.last_client_result, "✓ 0.1.9 설치를 위해 재시작합니다...");
+    EXPECT_TRUE(ui.state.last_client_ok);
+    EXPECT_EQ(ui.state.client_staged, "");
     EXPECT_TRUE(page.closed);
     pump(std::chrono::milliseconds(300));
     EXPECT_TRUE(process_gone(pid)) << "the backend was ended and reaped";

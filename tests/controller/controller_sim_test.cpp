@@ -41,10 +41,10 @@ TEST_F(ControllerAgainstSim, StartUpSendsFourRequestsOneAfterTheOther) {
     EXPECT_EQ(received(),
               "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"id\":2,\"op\":\"settings\",\"args\":{}}\n"
               "{\"id\":3,\"op\":\"discover\",\"args\":{}}\n{\"id\":4,\"op\":\"latest\",\"args\":{}}\n");
-    EXPECT_EQ(ui.notice, "서명된 Windows 패치 2.18.10-p3 확인 완료.");
-    EXPECT_FALSE(ui.notice_error);
-    EXPECT_EQ(ui.games.size(), 2u);
-    EXPECT_EQ(ui.selected_game, ui.games.front().path);
+    EXPECT_EQ(ui.state.notice, "서명된 Windows 패치 2.18.10-p3 확인 완료.");
+    EXPECT_FALSE(ui.state.notice_error);
+    EXPECT_EQ(ui.state.games.size(), 2u);
+    EXPECT_EQ(ui.state.selected_game, ui.state.games.front().path);
     EXPECT_FALSE(ui.linked());
     await(ui.shutdown());
     EXPECT_NE(received().find("{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n"), std::string::npos);
@@ -56,7 +56,7 @@ TEST_F(ControllerAgainstSim, OfflineStartUpSendsNothing) {
     VeltranoUI ui(page, Platform::other);
     EXPECT_FALSE(ui.bridge->available());
     await(ui.bootstrap());
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(ui.state.notice, "");
     EXPECT_EQ(received(), "");
 }
 
@@ -65,8 +65,8 @@ TEST_F(ControllerAgainstSim, WithoutABackendEveryStartUpStepFailsAndTheLastNotic
     VeltranoUI ui(page, Platform::windows,
                   std::make_unique<WindowsBridge>(Platform::windows, QStringLiteral("/nonexistent/VELTRANO.Client.exe")));
     await(ui.bootstrap());
-    EXPECT_EQ(ui.notice, "네이티브 클라이언트를 실행하지 못했습니다.");
-    EXPECT_TRUE(ui.notice_error);
+    EXPECT_EQ(ui.state.notice, "네이티브 클라이언트를 실행하지 못했습니다.");
+    EXPECT_TRUE(ui.state.notice_error);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(ControllerState, ConstructionSetsUpThePageAndRendersOnceWithoutARequest) 
     EXPECT_EQ(page().services[0], ui._launcher.get());
     EXPECT_EQ(page().updates, 1);
     EXPECT_TRUE(bridge().calls.empty());
-    EXPECT_EQ(ui.active_tab, 0);
+    EXPECT_EQ(ui.state.active_tab, 0);
     EXPECT_FALSE(ui.remember.checked());
 }
 
@@ -38,8 +38,8 @@ TEST_F(ControllerState, WindowClassFromThePageSizeAtConstruction) {
     };
     for (const auto& c : cases) {
         auto& ui = make(true, c.width, c.height);
-        EXPECT_EQ(ui.mobile, c.mobile) << c.width.value_or(-1);
-        EXPECT_EQ(ui.viewport_height, c.viewport) << c.height.value_or(-1);
+        EXPECT_EQ(ui.state.mobile, c.mobile) << c.width.value_or(-1);
+        EXPECT_EQ(ui.state.viewport_height, c.viewport) << c.height.value_or(-1);
     }
 }
 
@@ -65,29 +65,33 @@ TEST_F(ControllerState, ResizeRendersOnlyWhenTheWindowClassChanges) {
         auto& ui = make(true, 800, 800);
         const int before = page().updates;
         page().resize(c.page_width, c.page_height, c.event);
-        EXPECT_EQ(ui.mobile, c.mobile);
-        EXPECT_EQ(ui.viewport_height, c.viewport);
+        settle();
+        EXPECT_EQ(ui.state.mobile, c.mobile);
+        EXPECT_EQ(ui.state.viewport_height, c.viewport);
         EXPECT_EQ(page().updates > before, c.renders);
     }
 }
 
 TEST_F(ControllerState, SwitchToChangesScreenDisarmsAndClearsTheNotice) {
     auto& ui = make();
-    ui.patch_armed = ui.downgrade_armed = ui.client_armed = true;
+    ui.state.patch_armed = ui.state.downgrade_armed = ui.state.client_armed = true;
     ui.inform("오류", true);
+    settle();
     const int before = page().updates;
     for (int invalid : {5, -1}) ui.switch_to(invalid);
+    settle();
     EXPECT_EQ(page().updates, before) << "an unknown screen changes nothing and renders nothing";
-    EXPECT_TRUE(ui.patch_armed);
+    EXPECT_TRUE(ui.state.patch_armed);
 
     ui.switch_to(0);  // the screen already shown
-    EXPECT_EQ(ui.active_tab, 0);
-    EXPECT_FALSE(ui.patch_armed || ui.downgrade_armed || ui.client_armed);
-    EXPECT_EQ(ui.notice, "");
-    EXPECT_TRUE(ui.notice_error) << "the error mark is set anew by the next notice";
+    settle();
+    EXPECT_EQ(ui.state.active_tab, 0);
+    EXPECT_FALSE(ui.state.patch_armed || ui.state.downgrade_armed || ui.state.client_armed);
+    EXPECT_EQ(ui.state.notice, "");
+    EXPECT_TRUE(ui.state.notice_error) << "the error mark is set anew by the next notice";
     EXPECT_EQ(page().updates, before + 1);
     ui.switch_to(3);
-    EXPECT_EQ(ui.active_tab, 3);
+    EXPECT_EQ(ui.state.active_tab, 3);
 }
 
 TEST_F(ControllerState, LinkedFollowsAuthorizedBeforeIsAuthorized) {
@@ -107,7 +111,7 @@ TEST_F(ControllerState, LinkedFollowsAuthorizedBeforeIsAuthorized) {
     };
     for (const auto& c : cases) {
         auto& ui = make(c.available);
-        ui.status = Json::parse(c.status);
+        ui.state.status = read_status(Json::parse(c.status));
         EXPECT_EQ(ui.linked(), c.linked) << c.status << " available=" << c.available;
     }
 }
@@ -138,10 +142,10 @@ TEST_F(ControllerState, CloseAndDisconnectBothCloseTheBridge) {
 
 TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
     auto& ui = make();
-    ui.status = Json::parse(R"({"authorized": true})");
-    ui.latest = Json::parse(R"({"available": true, "version": "2.2"})");
-    ui.games = {{"Tacticool", "C:/G"}};
-    ui.selected_game = "C:/G";
+    ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
+    ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+    ui.state.games = {{"Tacticool", "C:/G"}};
+    ui.state.selected_game = "C:/G";
     bridge().hold("patch");
     run(ui.apply_patch());
     auto patching = ui.apply_patch();
@@ -149,7 +153,7 @@ TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
     bridge().release();
     await(std::move(patching));
     await(std::move(closing));
-    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_EQ(ui.state.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
     EXPECT_EQ(bridge().ops(), std::vector<std::string>{"patch"}) << "no settings reload after the close";
 }
 

@@ -1,6 +1,6 @@
 // Start-up and the loaders: what each stores, which notice it leaves, and the game entries.
 
-#include "controller/game_entries.hpp"
+#include "controller/client_state.hpp"
 #include "tests/support/controller_fixture.hpp"
 
 namespace veltrano {
@@ -20,16 +20,16 @@ TEST_F(Loaders, BootstrapRunsTheFourStepsInOrderAndAFailedStepDoesNotStopIt) {
     run(ui.bootstrap());
     EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"status", "settings", "discover", "latest"}));
     EXPECT_TRUE(ui.linked());
-    EXPECT_EQ(ui.selected_game, "C:/A");
-    EXPECT_EQ(ui.notice, "서명된 Windows 패치 2.1 확인 완료.");
-    EXPECT_FALSE(ui.notice_error);
+    EXPECT_EQ(ui.state.selected_game, "C:/A");
+    EXPECT_EQ(ui.state.notice, "서명된 Windows 패치 2.1 확인 완료.");
+    EXPECT_FALSE(ui.state.notice_error);
 }
 
 TEST_F(Loaders, BootstrapWithoutABackendMakesNoRequestAndShowsNoNotice) {
     auto& ui = make(false);
     run(ui.bootstrap());
     EXPECT_TRUE(bridge().calls.empty());
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_EQ(ui.state.notice, "");
 }
 
 TEST_F(Loaders, WhenEveryStepFailsTheLastFailureStays) {
@@ -39,7 +39,7 @@ TEST_F(Loaders, WhenEveryStepFailsTheLastFailureStays) {
     }
     run(ui.bootstrap());
     EXPECT_EQ(bridge().calls.size(), 4u);
-    EXPECT_EQ(ui.notice, "latest 실패");
+    EXPECT_EQ(ui.state.notice, "latest 실패");
 }
 
 TEST_F(Loaders, RememberedIdentityFillsOnlyAnEmptyField) {
@@ -63,7 +63,7 @@ TEST_F(Loaders, RememberedIdentityFillsOnlyAnEmptyField) {
         run(ui.refresh_account());
         EXPECT_EQ(ui.identity.text(), c.identity) << c.status;
         EXPECT_EQ(ui.remember.checked(), c.ticked) << c.status;
-        EXPECT_EQ(ui.status, Json::parse(c.status));
+        EXPECT_EQ(ui.state.status, read_status(Json::parse(c.status)));
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(Loaders, AStoredAnswerReplacesTheOldOneWhole) {
     bridge().answer("settings", Json::parse(R"({"installed_version": "2"})"));
     run(ui.refresh_settings());
     run(ui.refresh_settings());
-    EXPECT_EQ(ui.settings, Json::parse(R"({"installed_version": "2"})"));
+    EXPECT_EQ(ui.state.settings, read_settings(Json::parse(R"({"installed_version": "2"})")));
 }
 
 TEST(GameEntries, FollowTheDiscoverRules) {
@@ -98,7 +98,7 @@ TEST(GameEntries, FollowTheDiscoverRules) {
         {"empty name is Tacticool", R"({"games": [{"name": "", "path": "C:/A"}]})", {{"Tacticool", "C:/A"}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(game_entries_from(Json::parse(c.data)), c.entries) << c.name;
+        EXPECT_EQ(read_games(Json::parse(c.data)), c.entries) << c.name;
     }
 }
 
@@ -106,28 +106,28 @@ TEST_F(Loaders, DiscoverySelectionIsKeptWhenFoundAgainElseTheFirst) {
     auto& ui = make();
     bridge().answer("discover", Json::parse(R"({"games": ["C:/A", "C:/B"]})"));
     run(ui.discover_games());
-    EXPECT_EQ(ui.selected_game, "C:/A");
+    EXPECT_EQ(ui.state.selected_game, "C:/A");
     ui.select_game("C:/B");
-    ui.patch_armed = true;
+    ui.state.patch_armed = true;
 
     bridge().answer("discover", Json::parse(R"({"games": ["C:/C", "C:/B"]})"));
     run(ui.discover_games());
-    EXPECT_EQ(ui.selected_game, "C:/B") << "kept although its position changed";
-    EXPECT_FALSE(ui.patch_armed);
+    EXPECT_EQ(ui.state.selected_game, "C:/B") << "kept although its position changed";
+    EXPECT_FALSE(ui.state.patch_armed);
 
     bridge().answer("discover", Json::parse(R"({"games": ["C:/D"]})"));
     run(ui.discover_games());
-    EXPECT_EQ(ui.selected_game, "C:/D");
+    EXPECT_EQ(ui.state.selected_game, "C:/D");
 
     bridge().fail("discover", Kind::rejected, "실패");
     run(ui.discover_games());
-    EXPECT_EQ(ui.games.size(), 1u) << "a failed discovery keeps the list";
-    EXPECT_EQ(ui.selected_game, "C:/D");
+    EXPECT_EQ(ui.state.games.size(), 1u) << "a failed discovery keeps the list";
+    EXPECT_EQ(ui.state.selected_game, "C:/D");
 
     bridge().answer("discover", Json::parse(R"({"games": "none"})"));
     run(ui.discover_games());
-    EXPECT_TRUE(ui.games.empty());
-    EXPECT_EQ(ui.selected_game, "");
+    EXPECT_TRUE(ui.state.games.empty());
+    EXPECT_EQ(ui.state.selected_game, "");
 }
 
 TEST_F(Loaders, SelectGameKeepsTheInvariant) {
@@ -139,10 +139,10 @@ TEST_F(Loaders, SelectGameKeepsTheInvariant) {
         const char* selected;
     } cases[] = {{"C:/B", "C:/B"}, {"C:/A", "C:/A"}, {"C:/Z", ""}, {std::nullopt, ""}, {"c:/a", ""}};
     for (const auto& c : cases) {
-        ui.patch_armed = true;
+        ui.state.patch_armed = true;
         ui.select_game(c.path);
-        EXPECT_EQ(ui.selected_game, c.selected);
-        EXPECT_FALSE(ui.patch_armed);
+        EXPECT_EQ(ui.state.selected_game, c.selected);
+        EXPECT_FALSE(ui.state.patch_armed);
     }
 }
 
@@ -162,26 +162,26 @@ TEST_F(Loaders, CheckLatestNoticesAndWhatItStores) {
     };
     for (const auto& c : cases) {
         auto& ui = make();
-        ui.patch_armed = ui.downgrade_armed = true;
+        ui.state.patch_armed = ui.state.downgrade_armed = true;
         bridge().answer("latest", Json::parse(c.data));
         run(ui.check_latest());
-        EXPECT_EQ(ui.notice, c.notice) << c.data;
-        EXPECT_EQ(ui.notice_error, c.error) << c.data;
-        EXPECT_EQ(ui.latest, Json::parse(c.data)) << "stored whatever it holds";
-        EXPECT_FALSE(ui.patch_armed);
-        EXPECT_TRUE(ui.downgrade_armed);
+        EXPECT_EQ(ui.state.notice, c.notice) << c.data;
+        EXPECT_EQ(ui.state.notice_error, c.error) << c.data;
+        EXPECT_EQ(ui.state.latest, read_release(Json::parse(c.data))) << "stored whatever it holds";
+        EXPECT_FALSE(ui.state.patch_armed);
+        EXPECT_TRUE(ui.state.downgrade_armed);
     }
     auto& offline = make(false);
     run(offline.check_latest());
-    EXPECT_EQ(offline.notice, "Windows 네이티브 엔진이 연결되지 않아 최신 패치를 확인할 수 없습니다.");
+    EXPECT_EQ(offline.state.notice, "Windows 네이티브 엔진이 연결되지 않아 최신 패치를 확인할 수 없습니다.");
     EXPECT_TRUE(bridge().calls.empty());
 
     auto& failing = make();
-    failing.patch_armed = true;
+    failing.state.patch_armed = true;
     bridge().fail("latest", Kind::rejected, "거부");
     run(failing.check_latest());
-    EXPECT_TRUE(failing.patch_armed) << "nothing stored, nothing disarmed";
-    EXPECT_EQ(failing.notice, "거부");
+    EXPECT_TRUE(failing.state.patch_armed) << "nothing stored, nothing disarmed";
+    EXPECT_EQ(failing.state.notice, "거부");
 }
 
 }  // namespace

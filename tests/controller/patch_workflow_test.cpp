@@ -13,11 +13,11 @@ protected:
     // Everything in place for a patch and a rollback.
     VeltranoUI& ready() {
         auto& ui = make();
-        ui.status = Json::parse(R"({"authorized": true})");
-        ui.latest = Json::parse(R"({"available": true, "version": "2.2"})");
-        ui.previous = Json::parse(R"({"available": true, "version": "2.1"})");
-        ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.selected_game = "C:/Games/Tacticool";
+        ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
+        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
+        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.state.selected_game = "C:/Games/Tacticool";
         return ui;
     }
 };
@@ -35,25 +35,25 @@ TEST_F(PatchWorkflow, GatesStopAPressInOrderAndLeaveItArmed) {
          "Windows 네이티브 패치 엔진을 찾을 수 없습니다. 설치 파일 구성을 확인하세요.", false},
         {"not published even with a version",
          [](VeltranoUI& ui) {
-             ui.latest = Json::parse(R"({"available": false, "version": "2.2"})");
-             ui.previous = Json::parse(R"({"available": false, "version": "2.1"})");
-             ui.status = Json::object();
+             ui.state.latest = read_release(Json::parse(R"({"available": false, "version": "2.2"})"));
+             ui.state.previous = read_release(Json::parse(R"({"available": false, "version": "2.1"})"));
+             ui.state.status = AccountStatus{};
          },
          "패치 파일이 아직 서버에 게시되지 않았습니다. 운영자 배포가 완료돼야 설치할 수 있습니다.", "보관된 이전 서명 패치가 없습니다."},
         {"never queried",
          [](VeltranoUI& ui) {
-             ui.latest = Json::object();
-             ui.previous = Json::object();
+             ui.state.latest = Release{};
+             ui.state.previous = Release{};
          },
          "최신 패치를 먼저 확인해야 합니다.", "이전 패치를 먼저 확인해야 합니다."},
         {"available set but no version",
          [](VeltranoUI& ui) {
-             ui.latest = Json::parse(R"({"available": true})");
-             ui.previous = Json::parse(R"({"available": "yes"})");
+             ui.state.latest = read_release(Json::parse(R"({"available": true})"));
+             ui.state.previous = read_release(Json::parse(R"({"available": "yes"})"));
          },
          "최신 패치를 먼저 확인해야 합니다.", "이전 패치를 먼저 확인해야 합니다."},
-        {"signed out", [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first.c_str(), sign_in_first.c_str()},
-        {"no installation chosen", [](VeltranoUI& ui) { ui.selected_game.clear(); },
+        {"signed out", [](VeltranoUI& ui) { ui.state.status = AccountStatus{}; }, sign_in_first.c_str(), sign_in_first.c_str()},
+        {"no installation chosen", [](VeltranoUI& ui) { ui.state.selected_game.clear(); },
          "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요.", "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요."},
     };
     for (const auto& c : cases) {
@@ -63,21 +63,43 @@ TEST_F(PatchWorkflow, GatesStopAPressInOrderAndLeaveItArmed) {
                 ready();
             } else {
                 auto& offline = make(false);
-                offline.latest = Json::parse(R"({"available": true, "version": "2.2"})");
-                offline.previous = offline.latest;
+                offline.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+                offline.state.previous = offline.state.latest;
             }
             c.break_it(this->ui());
             auto& pressed = this->ui();
-            pressed.patch_armed = pressed.downgrade_armed = true;
-            pressed.last_patch_result = "✓ 이전 결과";
+            pressed.state.patch_armed = pressed.state.downgrade_armed = true;
+            pressed.state.last_patch_result = "✓ 이전 결과";
             run(downgrade ? pressed.apply_downgrade() : pressed.apply_patch());
-            EXPECT_EQ(pressed.notice, downgrade ? c.downgrade_notice : c.patch_notice);
-            EXPECT_TRUE(pressed.notice_error);
-            EXPECT_TRUE(pressed.patch_armed && pressed.downgrade_armed) << "a press at a gate leaves the action armed";
-            EXPECT_EQ(pressed.last_patch_result, "✓ 이전 결과");
+            EXPECT_EQ(pressed.state.notice, downgrade ? c.downgrade_notice : c.patch_notice);
+            EXPECT_TRUE(pressed.state.notice_error);
+            EXPECT_TRUE(pressed.state.patch_armed && pressed.state.downgrade_armed) << "a press at a gate leaves the action armed";
+            EXPECT_EQ(pressed.state.last_patch_result, "✓ 이전 결과");
             EXPECT_TRUE(bridge().calls.empty());
         }
     }
+}
+
+TEST_F(PatchWorkflow, AConfirmedPatchRendersAtMostOncePerTurn) {
+    auto& ui = ready();
+    ui.switch_to(2);
+    bridge().answer("patch", Json::parse(R"({"version": "2.2"})"));
+    bridge().answer("settings", Json::parse(R"({"installed_version": "2.2"})"));
+    bridge().hold("patch");
+    settle();
+    const int before = page().updates;
+    run(ui.apply_patch());
+    auto patching = ui.apply_patch();
+    settle();
+    const ui::Node* running = ui::testing::find_button(screen(), "확인 후 설치 실행 진행 중...");
+    EXPECT_TRUE(running && !ui::testing::is_enabled(*running)) << "the running state is on screen";
+    bridge().release();
+    await(std::move(patching));
+    settle();
+    EXPECT_EQ(ui.state.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_EQ(page().updates_in_a_busy_turn, 0);
+    // Armed, running, and done with the settings reloaded: a render for each turn that changed something.
+    EXPECT_LE(page().updates - before, 4);
 }
 
 TEST_F(PatchWorkflow, APressWhileAnyRequestRunsDoesNothingAtAll) {
@@ -85,50 +107,51 @@ TEST_F(PatchWorkflow, APressWhileAnyRequestRunsDoesNothingAtAll) {
     bridge().hold("settings");
     auto loading = ui.refresh_settings();
     ui.inform("그대로");
+    settle();
     const int renders = page().updates;
     run(ui.apply_patch());
     run(ui.apply_downgrade());
     EXPECT_EQ(page().updates, renders);
-    EXPECT_EQ(ui.notice, "그대로");
-    EXPECT_FALSE(ui.patch_armed || ui.downgrade_armed);
+    EXPECT_EQ(ui.state.notice, "그대로");
+    EXPECT_FALSE(ui.state.patch_armed || ui.state.downgrade_armed);
     bridge().release();
     await(std::move(loading));
 }
 
 TEST_F(PatchWorkflow, AvailableThatIsSetButNotTrueStillPassesWithAVersion) {
     auto& ui = ready();
-    ui.latest = Json::parse(R"({"available": 1, "version": "2.2"})");
+    ui.state.latest = read_release(Json::parse(R"({"available": 1, "version": "2.2"})"));
     run(ui.apply_patch());
-    EXPECT_TRUE(ui.patch_armed);
+    EXPECT_TRUE(ui.state.patch_armed);
 }
 
 TEST_F(PatchWorkflow, FirstPressArmsSecondPressSendsPathAndConfirmation) {
     auto& ui = ready();
-    ui.last_patch_result = "✗ 패치 실패 — 이전";
+    ui.state.last_patch_result = "✗ 패치 실패 — 이전";
     run(ui.apply_patch());
-    EXPECT_TRUE(ui.patch_armed);
-    EXPECT_EQ(ui.last_patch_result, "");
+    EXPECT_TRUE(ui.state.patch_armed);
+    EXPECT_EQ(ui.state.last_patch_result, "");
     EXPECT_TRUE(bridge().calls.empty());
 
     run(ui.apply_downgrade());
-    EXPECT_TRUE(ui.patch_armed && ui.downgrade_armed) << "both can be armed at once";
+    EXPECT_TRUE(ui.state.patch_armed && ui.state.downgrade_armed) << "both can be armed at once";
 
     bridge().hold("patch");
     bridge().answer("patch", Json::parse(R"({"version": "2.2-hotfix"})"));
     bridge().answer("settings", Json::parse(R"({"installed_version": "2.2-hotfix"})"));
     auto patching = ui.apply_patch();
-    EXPECT_FALSE(ui.patch_armed);
-    EXPECT_TRUE(ui.patch_running);
-    EXPECT_TRUE(ui.downgrade_armed);
+    EXPECT_FALSE(ui.state.patch_armed);
+    EXPECT_TRUE(ui.state.patch_running);
+    EXPECT_TRUE(ui.state.downgrade_armed);
     EXPECT_EQ(bridge().calls[0].args.dump(), R"({"path":"C:/Games/Tacticool","confirmed":true})");
     bridge().release();
     await(std::move(patching));
-    EXPECT_FALSE(ui.patch_running);
-    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2-hotfix 설치됨. 게임을 실행할 수 있습니다.");
-    EXPECT_TRUE(ui.last_patch_ok);
-    EXPECT_EQ(ui.notice, "");
+    EXPECT_FALSE(ui.state.patch_running);
+    EXPECT_EQ(ui.state.last_patch_result, "✓ 패치 완료 — 2.2-hotfix 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_TRUE(ui.state.last_patch_ok);
+    EXPECT_EQ(ui.state.notice, "");
     EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"patch", "settings"}));
-    EXPECT_EQ(ui.settings["installed_version"], "2.2-hotfix");
+    EXPECT_EQ(ui.state.settings.installed_version, "2.2-hotfix");
 }
 
 TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
@@ -155,9 +178,9 @@ TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
         if (c.reply.kind == Kind::data) bridge().answer(op, c.reply.data);
         else bridge().fail(op, c.reply.kind, c.reply.text);
         for (int press = 0; press < 2; ++press) run(c.downgrade ? ui.apply_downgrade() : ui.apply_patch());
-        EXPECT_EQ(ui.last_patch_result, c.line);
-        EXPECT_EQ(ui.last_patch_ok, c.ok);
-        EXPECT_FALSE(ui.patch_running || ui.downgrade_running);
+        EXPECT_EQ(ui.state.last_patch_result, c.line);
+        EXPECT_EQ(ui.state.last_patch_ok, c.ok);
+        EXPECT_FALSE(ui.state.patch_running || ui.state.downgrade_running);
     }
 }
 
@@ -166,10 +189,10 @@ TEST_F(PatchWorkflow, UnavailableBridgeDuringThePatchForgetsTheSignIn) {
     bridge().fail("patch", Kind::unavailable, "네이티브 브리지와 통신할 수 없습니다.");
     run(ui.apply_patch());
     run(ui.apply_patch());
-    EXPECT_EQ(ui.last_patch_result, "✗ 패치 실패 — 네이티브 브리지와 통신할 수 없습니다.");
+    EXPECT_EQ(ui.state.last_patch_result, "✗ 패치 실패 — 네이티브 브리지와 통신할 수 없습니다.");
     EXPECT_FALSE(ui.linked());
     run(ui.apply_patch());
-    EXPECT_EQ(ui.notice, SIGN_IN_FIRST);
+    EXPECT_EQ(ui.state.notice, SIGN_IN_FIRST);
 }
 
 TEST_F(PatchWorkflow, ASettingsReloadFailingAfterSuccessKeepsTheSuccessLine) {
@@ -177,9 +200,9 @@ TEST_F(PatchWorkflow, ASettingsReloadFailingAfterSuccessKeepsTheSuccessLine) {
     bridge().fail("settings", Kind::rejected, "설정을 읽지 못했습니다.");
     run(ui.apply_patch());
     run(ui.apply_patch());
-    EXPECT_EQ(ui.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
-    EXPECT_TRUE(ui.last_patch_ok);
-    EXPECT_EQ(ui.notice, "설정을 읽지 못했습니다.");
+    EXPECT_EQ(ui.state.last_patch_result, "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_TRUE(ui.state.last_patch_ok);
+    EXPECT_EQ(ui.state.notice, "설정을 읽지 못했습니다.");
 }
 
 TEST_F(PatchWorkflow, CheckPreviousStoresAndReports) {
@@ -194,18 +217,18 @@ TEST_F(PatchWorkflow, CheckPreviousStoresAndReports) {
     };
     for (const auto& c : cases) {
         auto& ui = ready();
-        ui.downgrade_armed = ui.patch_armed = true;
+        ui.state.downgrade_armed = ui.state.patch_armed = true;
         bridge().answer("previous", Json::parse(c.data));
         run(ui.check_previous());
-        EXPECT_EQ(ui.notice, c.notice);
-        EXPECT_EQ(ui.notice_error, c.error);
-        EXPECT_EQ(ui.previous, Json::parse(c.data));
-        EXPECT_FALSE(ui.downgrade_armed);
-        EXPECT_TRUE(ui.patch_armed);
+        EXPECT_EQ(ui.state.notice, c.notice);
+        EXPECT_EQ(ui.state.notice_error, c.error);
+        EXPECT_EQ(ui.state.previous, read_release(Json::parse(c.data)));
+        EXPECT_FALSE(ui.state.downgrade_armed);
+        EXPECT_TRUE(ui.state.patch_armed);
     }
     auto& offline = make(false);
     run(offline.check_previous());
-    EXPECT_EQ(offline.notice, "Windows 네이티브 엔진이 연결되지 않아 이전 패치를 확인할 수 없습니다.");
+    EXPECT_EQ(offline.state.notice, "Windows 네이티브 엔진이 연결되지 않아 이전 패치를 확인할 수 없습니다.");
 }
 
 }  // namespace

@@ -15,20 +15,22 @@ TEST_F(RequestRunner, ARequestWhileAnotherRunsSendsNothingChangesNothingRendersN
     auto& ui = make();
     bridge().hold("status");
     auto first = ui._execute("status");
-    EXPECT_TRUE(ui.busy);
+    EXPECT_TRUE(ui.state.busy);
     ui.inform("보이는 알림");
+    settle();
     const int before = page().updates;
     const auto calls = bridge().calls.size();
 
     const auto dropped = await(ui._execute("settings"));
+    settle();
     EXPECT_FALSE(dropped);
     EXPECT_EQ(bridge().calls.size(), calls);
     EXPECT_EQ(page().updates, before);
-    EXPECT_EQ(ui.notice, "보이는 알림");
+    EXPECT_EQ(ui.state.notice, "보이는 알림");
 
     bridge().release();
     EXPECT_TRUE(await(std::move(first)));
-    EXPECT_FALSE(ui.busy);
+    EXPECT_FALSE(ui.state.busy);
 }
 
 TEST_F(RequestRunner, ProgressNoticesShowWhileRunningAndOnlySomeStayAfterSuccess) {
@@ -54,13 +56,13 @@ TEST_F(RequestRunner, ProgressNoticesShowWhileRunningAndOnlySomeStayAfterSuccess
         ui.inform("이전 알림", true);
         bridge().hold(c.op);
         auto running = ui._execute(c.op);
-        EXPECT_EQ(ui.notice, c.progress ? c.progress : "이전 알림");
-        EXPECT_EQ(ui.notice_error, c.progress == nullptr);
+        EXPECT_EQ(ui.state.notice, c.progress ? c.progress : "이전 알림");
+        EXPECT_EQ(ui.state.notice_error, c.progress == nullptr);
         EXPECT_NE(ui::testing::find_text(screen(), c.progress ? c.progress : "이전 알림"), nullptr);
         bridge().release();
         EXPECT_TRUE(await(std::move(running)));
-        EXPECT_EQ(ui.notice, c.stays ? c.progress : "");
-        EXPECT_FALSE(ui.notice_error);
+        EXPECT_EQ(ui.state.notice, c.stays ? c.progress : "");
+        EXPECT_FALSE(ui.state.notice_error);
     }
 }
 
@@ -77,14 +79,15 @@ TEST_F(RequestRunner, FailuresBecomeNoticesAndOnlyAnUnavailableBridgeForgetsTheS
     };
     for (const auto& c : cases) {
         auto& ui = make();
-        ui.status = Json::parse(R"({"authorized": true, "identity": "p"})");
+        ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "p"})"));
         bridge().fail("discover", c.kind, c.text);
         const int before = page().updates;
         EXPECT_FALSE(await(ui._execute("discover")));
-        EXPECT_EQ(ui.notice, c.notice);
-        EXPECT_TRUE(ui.notice_error);
+        settle();
+        EXPECT_EQ(ui.state.notice, c.notice);
+        EXPECT_TRUE(ui.state.notice_error);
         EXPECT_EQ(ui.linked(), c.status_kept) << c.text;
-        EXPECT_FALSE(ui.busy);
+        EXPECT_FALSE(ui.state.busy);
         EXPECT_GT(page().updates, before);
     }
 }
@@ -94,8 +97,8 @@ TEST_F(RequestRunner, AFailureOfAnotherKindPassesOnAfterTheGateReopens) {
     ui.inform("그대로");
     bridge().fail("status", Kind::other, "bug");
     EXPECT_THROW(await(ui._execute("status")), std::logic_error);
-    EXPECT_FALSE(ui.busy);
-    EXPECT_EQ(ui.notice, "그대로");
+    EXPECT_FALSE(ui.state.busy);
+    EXPECT_EQ(ui.state.notice, "그대로");
 }
 
 TEST_F(RequestRunner, UnknownOperationThroughARealBridgeIsARequestError) {
@@ -103,7 +106,7 @@ TEST_F(RequestRunner, UnknownOperationThroughARealBridgeIsARequestError) {
     VeltranoUI ui(page, Platform::windows,
                   std::make_unique<WindowsBridge>(Platform::windows, QStringLiteral("/nonexistent/VELTRANO.Client.exe")));
     EXPECT_FALSE(await(ui._execute("reboot")));
-    EXPECT_EQ(ui.notice, "요청 오류: 알 수 없는 브리지 작업");
+    EXPECT_EQ(ui.state.notice, "요청 오류: 알 수 없는 브리지 작업");
 }
 
 }  // namespace

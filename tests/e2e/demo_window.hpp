@@ -79,6 +79,8 @@ protected:
     // Lets the event loop run until `done`, failing the test after a generous bound.
     static void wait_for(const std::function<bool()>& done, const char* what, int ms = 20000) {
         if (!QTest::qWaitFor(done, ms)) ADD_FAILURE() << "timed out waiting until " << what;
+        // What `done` read from the state is on screen once the turn that changed it is over.
+        QCoreApplication::sendPostedEvents();
     }
 
     // The shown widget that assistive technology would name `name` with `role`, or nullptr.
@@ -115,6 +117,8 @@ protected:
         ASSERT_NE(target, nullptr) << "no button " << name.toStdString();
         ASSERT_TRUE(target->isEnabled()) << name.toStdString() << " is disabled";
         QTest::mouseClick(target, Qt::LeftButton);
+        // The window shows the click's outcome once this turn of the event loop is over.
+        QCoreApplication::sendPostedEvents();
     }
 
     void type_into(const QString& field_name, const QString& text) {
@@ -141,7 +145,7 @@ protected:
 
     void sign_in_as_demo(const QString& password = "veltrano-demo-2026") {
         submit_sign_in(password);
-        wait_for([this] { return ui().linked() && !ui().busy; }, "the device is signed in");
+        wait_for([this] { return ui().linked() && !ui().state.busy; }, "the device is signed in");
     }
 
 private:

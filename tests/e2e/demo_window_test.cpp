@@ -34,14 +34,14 @@ TEST_F(DemoWindowTest, ANavigationItemPressedThroughItsAccessibleActionSwitchesT
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::pressAction());
     wait_for([this] { return label("게임 설치 탐색") != nullptr; }, "the games screen shows");
-    EXPECT_EQ(ui().active_tab, 1);
-    EXPECT_EQ(ui().notice, "");
+    EXPECT_EQ(ui().state.active_tab, 1);
+    EXPECT_EQ(ui().state.notice, "");
 }
 
 TEST_F(DemoWindowTest, SignInSignOutThenChooseAnInstallation) {
     start();
     ui::spawn(ui().bootstrap());
-    wait_for([this] { return ui().notice.find("확인 완료") != std::string::npos; }, "start-up ends");
+    wait_for([this] { return ui().state.notice.find("확인 완료") != std::string::npos; }, "start-up ends");
 
     sign_in_as_demo();
     wait_for([this] { return label("기기 인증 활성") != nullptr; }, "the footer turns green");
@@ -56,13 +56,13 @@ TEST_F(DemoWindowTest, SignInSignOutThenChooseAnInstallation) {
 
     click("게임 관리");
     click("설치된 게임 검색");
-    wait_for([this] { return !ui().busy && label("검색된 경로 2개") != nullptr; }, "two installations are listed");
+    wait_for([this] { return !ui().state.busy && label("검색된 경로 2개") != nullptr; }, "two installations are listed");
     auto* combo = page().window()->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);  // the second installation
-    wait_for([this] { return ui().selected_game == ui().games.at(1).path; }, "the second installation is chosen");
-    EXPECT_NE(label(QString::fromStdString(ui().games.at(1).path)), nullptr);
+    wait_for([this] { return ui().state.selected_game == ui().state.games.at(1).path; }, "the second installation is chosen");
+    EXPECT_NE(label(QString::fromStdString(ui().state.games.at(1).path)), nullptr);
 
     click("업데이트로 이동");
     wait_for([this] { return label("서명된 패치 관리") != nullptr; }, "the updates screen opens");
@@ -71,7 +71,7 @@ TEST_F(DemoWindowTest, SignInSignOutThenChooseAnInstallation) {
 TEST_F(DemoWindowTest, PatchThenRollBackWithTwoPressesEach) {
     start(600);
     ui::spawn(ui().bootstrap());
-    wait_for([this] { return !ui().busy && ui().games.size() == 2; }, "start-up ends");
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
     sign_in_as_demo();
     click("패치");
 
@@ -95,23 +95,23 @@ TEST_F(DemoWindowTest, PatchThenRollBackWithTwoPressesEach) {
     EXPECT_EQ(green_versions, 1) << "the installed version tile turns green";
 
     click("이전 패치 확인");
-    wait_for([this] { return !ui().busy && button("되돌리기") && button("되돌리기")->isEnabled(); }, "rollback is possible");
+    wait_for([this] { return !ui().state.busy && button("되돌리기") && button("되돌리기")->isEnabled(); }, "rollback is possible");
     click("되돌리기");
     click("다운그레이드 최종 확인 · 실행");
-    wait_for([this] { return label("✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.") != nullptr && !ui().busy; },
+    wait_for([this] { return label("✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.") != nullptr && !ui().state.busy; },
              "the rollback result and the settings reload");
-    EXPECT_EQ(ui().settings["installed_version"], "2.18.10-p2");
+    EXPECT_EQ(ui().state.settings.installed_version, "2.18.10-p2");
 }
 
 TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
     start(1500);
     ui::spawn(ui().bootstrap());
-    wait_for([this] { return !ui().busy && ui().games.size() == 2; }, "start-up ends");
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
     sign_in_as_demo();
     click("패치");
     click("확인 후 설치 실행");
     click("설치 최종 확인 · 실행");
-    wait_for([this] { return ui().patch_running; }, "the patch runs");
+    wait_for([this] { return ui().state.patch_running; }, "the patch runs");
 
     page().window()->close();
     page().window()->close();  // a second close does nothing more
@@ -120,7 +120,7 @@ TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
     EXPECT_FALSE(closed());
 
     wait_for([this] { return closed(); }, "the window closes after the patch");
-    EXPECT_EQ(ui().last_patch_result, "✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");
+    EXPECT_EQ(ui().state.last_patch_result, "✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");
     const std::string lines = received();
     const auto patch = lines.find("\"op\":\"patch\"");
     const auto quit = lines.find("\"op\": \"quit\"");
@@ -135,7 +135,7 @@ TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
 TEST_F(DemoWindowTest, ClientUpdateStagesThenRestartEndsTheProgram) {
     start(0, 400);
     ui::spawn(ui().bootstrap());
-    wait_for([this] { return !ui().busy && ui().games.size() == 2; }, "start-up ends");
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
     click("설정");
     click("클라이언트 업데이트 확인");
     wait_for([this] { return label("서명된 클라이언트 업데이트 0.1.9 확인 완료 (현재 0.1.8).") != nullptr; }, "the check");
@@ -147,7 +147,7 @@ TEST_F(DemoWindowTest, ClientUpdateStagesThenRestartEndsTheProgram) {
 
     click("지금 재시작하고 설치");
     wait_for([this] { return closed(); }, "the program ends");
-    EXPECT_EQ(ui().last_client_result, "✓ 0.1.9 설치를 위해 재시작합니다...");
+    EXPECT_EQ(ui().state.last_client_result, "✓ 0.1.9 설치를 위해 재시작합니다...");
 }
 
 }  // namespace

@@ -43,13 +43,13 @@ TEST_F(Secret, ThePasswordAppearsNowhereButInTheRequest) {
 
     start(0, 0, kPassword);
     ui::spawn(ui().bootstrap());
-    wait_for([this] { return !ui().busy && ui().games.size() == 2; }, "start-up ends");
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
 
     submit_sign_in(kWrongPassword);  // refused
-    wait_for([this] { return !ui().busy && ui().notice == "계정 정보가 올바르지 않습니다."; }, "the refusal shows");
+    wait_for([this] { return !ui().state.busy && ui().state.notice == "계정 정보가 올바르지 않습니다."; }, "the refusal shows");
     EXPECT_EQ(ui().password.text(), "");
     sign_in_as_demo(kPassword);
-    ui().inform(ui().notice);  // one more render with whatever is shown
+    ui().inform(ui().state.notice);  // one more render with whatever is shown
 
     std::string shown;
     for (QWidget* widget : page().window()->findChildren<QWidget*>()) {
@@ -66,8 +66,8 @@ TEST_F(Secret, ThePasswordAppearsNowhereButInTheRequest) {
         const std::string s = secret.toStdString();
         EXPECT_EQ(captured.find(s), std::string::npos) << "in a log message";
         EXPECT_EQ(shown.find(s), std::string::npos) << "on screen";
-        EXPECT_EQ(ui().notice.find(s), std::string::npos);
-        EXPECT_EQ(ui().last_patch_result.find(s), std::string::npos);
+        EXPECT_EQ(ui().state.notice.find(s), std::string::npos);
+        EXPECT_EQ(ui().state.last_patch_result.find(s), std::string::npos);
         EXPECT_EQ(failures.find(s), std::string::npos);
         EXPECT_EQ(ui().identity.text().find(s), std::string::npos);
         EXPECT_NE(received().find(s), std::string::npos) << "it did go out, in the sign-in request";

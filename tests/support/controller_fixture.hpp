@@ -7,6 +7,8 @@
 #include "ui/testing/headless_page.hpp"
 #include "ui/testing/tree_queries.hpp"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,13 +39,21 @@ protected:
         ui();
         return *page_;
     }
-    const ui::Node& screen() { return page().tree(); }
+    // The window as the user sees it once the current turn of the event loop has ended.
+    const ui::Node& screen() {
+        settle();
+        return page().tree();
+    }
 
-    // Runs a controller task to its end.
+    // Runs a controller task to its end, and the render it scheduled.
     template <typename Task>
     void run(Task task) {
         await(std::move(task));
+        settle();
     }
+
+    // Lets the turn of the event loop end: a change renders once, when the turn is over.
+    static void settle() { QCoreApplication::sendPostedEvents(); }
 
 private:
     std::unique_ptr<ui::testing::HeadlessPage> page_;

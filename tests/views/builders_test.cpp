@@ -50,7 +50,7 @@ TEST(Builders, ActionLooks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int clicks = 0;
-        const Node button = action("저장", [&] { ++clicks; }, "REFRESH", c.primary, c.disabled);
+        const Node button = action("저장", [&] { ++clicks; }, {.icon = "REFRESH", .primary = c.primary, .disabled = c.disabled});
         EXPECT_EQ(button.kind, Kind::button);
         EXPECT_EQ(button.value, "저장");
         EXPECT_EQ(button.icon, "REFRESH");
@@ -79,22 +79,27 @@ TEST(Builders, ProgressActionStates) {
     const struct {
         const char* name;
         bool running;
-        std::optional<std::string> armed;
+        const char* armed;
         bool blocked;
         const char* label;
         bool enabled;
     } cases[] = {
-        {"idle", false, std::nullopt, false, "설치", true},
-        {"idle and blocked", false, std::nullopt, true, "설치", false},
+        {"idle", false, "", false, "설치", true},
+        {"idle and blocked", false, "", true, "설치", false},
         {"armed with an empty text shows the plain label", false, "", false, "설치", true},
         {"armed", false, "최종 확인", false, "최종 확인", true},
         {"armed and blocked", false, "최종 확인", true, "최종 확인", false},
         {"running wins over armed", true, "최종 확인", false, "설치 진행 중...", false},
-        {"running ignores blocked", true, std::nullopt, true, "설치 진행 중...", false},
+        {"running ignores blocked", true, "", true, "설치 진행 중...", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node shown = progress_action("설치", [] {}, "DOWNLOAD_OUTLINED", c.running, c.armed, true, c.blocked);
+        const Node shown = progress_action({.label = "설치",
+                                            .callback = [] {},
+                                            .icon = "DOWNLOAD_OUTLINED",
+                                            .running = c.running,
+                                            .armed = c.armed,
+                                            .blocked = c.blocked});
         const Node* button = find_button(shown, c.label);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(is_enabled(*button), c.enabled);
@@ -119,7 +124,8 @@ TEST(Builders, ProgressActionStates) {
 
 TEST(Builders, ProgressActionKeepsANeutralLookAndItsCallback) {
     int clicks = 0;
-    const Node armed = progress_action("되돌리기", [&] { ++clicks; }, "RESTORE", false, "확인", false);
+    const Node armed = progress_action(
+        {.label = "되돌리기", .callback = [&] { ++clicks; }, .icon = "RESTORE", .armed = "확인", .primary = false});
     EXPECT_EQ(armed.background, theme::PANEL_ALT);
     press(armed);
     EXPECT_EQ(clicks, 1);

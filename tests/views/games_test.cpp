@@ -41,7 +41,7 @@ TEST_F(Games, NoEntries) {
 
 TEST_F(Games, EntriesAreOfferedInTheBackendsOrder) {
     auto& ui = make();
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool Steam", "D:/Steam/Tacticool"}, {"Tacticool PTS", "E:/PTS"}};
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool Steam", "D:/Steam/Tacticool"}, {"Tacticool PTS", "E:/PTS"}};
     ui.switch_to(1);
     EXPECT_TRUE(find_text(active_screen(screen()), "검색된 경로 3개"));
     EXPECT_TRUE(is_enabled(dropdown()));
@@ -65,8 +65,8 @@ TEST_F(Games, DropdownShowsTheChoiceOnlyWhenItIsListed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& ui = make();
-        ui.games = {{"Tacticool", "C:/A"}, {"Tacticool", "D:/B"}};
-        ui.selected_game = c.selected;
+        ui.state.games = {{"Tacticool", "C:/A"}, {"Tacticool", "D:/B"}};
+        ui.state.selected_game = c.selected;
         ui.switch_to(1);
         EXPECT_EQ(dropdown().selected_key, c.key);
     }
@@ -74,10 +74,10 @@ TEST_F(Games, DropdownShowsTheChoiceOnlyWhenItIsListed) {
 
 TEST_F(Games, ChoosingAnOptionSelectsItAndLeadsToUpdates) {
     auto& ui = make();
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool", "D:/Steam/Tacticool"}};
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool", "D:/Steam/Tacticool"}};
     ui.switch_to(1);
     pick("D:/Steam/Tacticool");
-    EXPECT_EQ(ui.selected_game, "D:/Steam/Tacticool");
+    EXPECT_EQ(ui.state.selected_game, "D:/Steam/Tacticool");
     const Node& games = active_screen(screen());
     EXPECT_EQ(dropdown().selected_key, "D:/Steam/Tacticool");
     const Node* target = find_text(games, "D:/Steam/Tacticool");
@@ -86,42 +86,42 @@ TEST_F(Games, ChoosingAnOptionSelectsItAndLeadsToUpdates) {
     EXPECT_FALSE(find_text(games, "설치 경로를 선택하세요."));
 
     press_copy(find_button(games, "업데이트로 이동"));
-    EXPECT_EQ(ui.active_tab, 2);
+    EXPECT_EQ(ui.state.active_tab, 2);
     EXPECT_TRUE(find_text(screen(), "서명된 패치 관리"));
 }
 
 TEST_F(Games, DuplicatePathsGiveTwoOptionsWithOneKey) {
     auto& ui = make();
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (copy)", "C:/Games/Tacticool"}};
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (copy)", "C:/Games/Tacticool"}};
     ui.switch_to(1);
     ASSERT_EQ(dropdown().options.size(), 2u);
     EXPECT_EQ(dropdown().options[0].key, dropdown().options[1].key);
     pick(dropdown().options[1].key);
-    EXPECT_EQ(ui.selected_game, "C:/Games/Tacticool");
+    EXPECT_EQ(ui.state.selected_game, "C:/Games/Tacticool");
     EXPECT_EQ(dropdown().selected_key, "C:/Games/Tacticool");
 }
 
 TEST_F(Games, WhileARequestRunsSearchAndListAreDisabledButTheWayOnIsNot) {
     auto& ui = make();
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
-    ui.selected_game = "C:/Games/Tacticool";
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
+    ui.state.selected_game = "C:/Games/Tacticool";
     ui.switch_to(1);
     bridge().hold("latest");
     auto checking = ui.check_latest();
-    ASSERT_TRUE(ui.busy);
+    ASSERT_TRUE(ui.state.busy);
     const Node& games = active_screen(screen());
     EXPECT_EQ(button_state(games, "설치된 게임 검색"), "disabled");
     EXPECT_FALSE(is_enabled(dropdown()));
     EXPECT_FALSE(has_spinner(games));
     press_copy(find_button(games, "업데이트로 이동"));
-    EXPECT_EQ(ui.active_tab, 2);
+    EXPECT_EQ(ui.state.active_tab, 2);
     bridge().release();
     await(std::move(checking));
 }
 
 TEST_F(Games, WithoutBackend) {
     auto& ui = make(false);
-    ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
+    ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
     const Node& games = open(1);
     EXPECT_EQ(block_heads(games).at(0), "네이티브 연결 필요");
     EXPECT_EQ(button_state(games, "설치된 게임 검색"), "disabled");

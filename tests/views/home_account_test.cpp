@@ -67,7 +67,7 @@ TEST_F(HomeAccount, SignInStates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& ui = make(c.available);
-        ui.status = Json::parse(c.status);
+        ui.state.status = read_status(Json::parse(c.status));
         ui.switch_to(3);
         const Node& account = active_screen(screen());
         const Node* line = find_text(account, c.status_line);
@@ -95,8 +95,8 @@ TEST_F(HomeAccount, SignInStates) {
 
 TEST_F(HomeAccount, HomeTilesShowSettingsAndGameCount) {
     auto& ui = make();
-    ui.settings = Json::parse(R"({"installed_version": "2.18.10-v3"})");
-    ui.games = {{"Tacticool", "C:/A"}, {"Tacticool", "D:/B"}};
+    ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.18.10-v3"})"));
+    ui.state.games = {{"Tacticool", "C:/A"}, {"Tacticool", "D:/B"}};
     const Node& home = shown();
     EXPECT_EQ(must(tile_value(home, "설치된 패치")).value, "2.18.10-v3");
     EXPECT_EQ(must(tile_value(home, "게임 검색 결과")).value, "2개");
@@ -106,11 +106,11 @@ TEST_F(HomeAccount, WhileARequestRunsOnlyBackendButtonsAreDisabled) {
     for (bool signed_in : {false, true}) {
         SCOPED_TRACE(signed_in ? "signed in" : "signed out");
         auto& ui = make();
-        if (signed_in) ui.status = Json::parse(R"({"authorized": true, "identity": "pilot"})");
+        if (signed_in) ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "pilot"})"));
         ui.switch_to(3);
         bridge().hold("discover");
         auto discovering = ui.discover_games();
-        ASSERT_TRUE(ui.busy);
+        ASSERT_TRUE(ui.state.busy);
 
         const Node& account = active_screen(screen());
         EXPECT_EQ(button_state(account, "상태 새로고침"), "disabled");
@@ -171,7 +171,7 @@ TEST_F(HomeAccount, ButtonsReachTheirActions) {
         SCOPED_TRACE(c.name);
         auto& ui = make();
         press_copy(find_button(open(c.tab), c.label));
-        EXPECT_EQ(ui.active_tab, c.opens_tab < 0 ? c.tab : c.opens_tab);
+        EXPECT_EQ(ui.state.active_tab, c.opens_tab < 0 ? c.tab : c.opens_tab);
         EXPECT_EQ(bridge().ops(), c.op[0] ? std::vector<std::string>{c.op} : std::vector<std::string>{});
         EXPECT_EQ(page().launcher->opened,
                   c.opens_portal ? std::vector<std::string>{PORTAL_URL} : std::vector<std::string>{});

@@ -59,27 +59,27 @@ TEST_F(Preferences, ClientUpdateStates) {
         {"both placeholders do not count as up to date", R"({"available": true, "version": "확인 전"})",
          [](VeltranoUI&) {}, kReadyHint, "확인 전", "확인 전", false, kUpdate, "enabled"},
         {"armed", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.client_armed = true; }, "최종 확인을 누르면 설치 파일을 검증하고 재시작합니다.", "0.1.8",
+         [](VeltranoUI& ui) { ui.state.client_armed = true; }, "최종 확인을 누르면 설치 파일을 검증하고 재시작합니다.", "0.1.8",
          "0.1.9", false, kUpdateArmed, "enabled"},
         {"up to date", R"({"available": true, "version": "0.1.8", "current": "0.1.8"})", [](VeltranoUI&) {},
          "이미 최신 클라이언트(0.1.8)입니다.", "0.1.8", "0.1.8", true, kUpdate, "enabled"},
         {"running", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.busy = ui.client_running = true; },
+         [](VeltranoUI& ui) { ui.state.busy = ui.state.client_running = true; },
          "클라이언트 업데이트를 다운로드·검증 중입니다. 완료될 때까지 기다리세요.", "0.1.8", "0.1.9", false, kUpdateRunning,
          "disabled"},
         {"staged", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.client_staged = "0.1.9"; },
+         [](VeltranoUI& ui) { ui.state.client_staged = "0.1.9"; },
          "0.1.9 설치 파일 검증 완료. 재시작하면 스텔스 설치 후 자동 실행됩니다.", "0.1.8", "0.1.9", false, kUpdate,
          "enabled"},
         {"staged outranks up to date", R"({"available": true, "version": "0.1.9", "current": "0.1.9"})",
-         [](VeltranoUI& ui) { ui.client_staged = "0.1.9"; },
+         [](VeltranoUI& ui) { ui.state.client_staged = "0.1.9"; },
          "0.1.9 설치 파일 검증 완료. 재시작하면 스텔스 설치 후 자동 실행됩니다.", "0.1.9", "0.1.9", true, kUpdate,
          "enabled"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.client_latest = parse(c.client_latest);
+            ui.state.client_latest = read_client_release(parse(c.client_latest));
             c.change(ui);
         });
         const Node* hint = last_item(screen, kUpdatePanel);
@@ -97,7 +97,7 @@ TEST_F(Preferences, ClientUpdateStates) {
 
 TEST_F(Preferences, WithoutBackend) {
     const Node& screen =
-        preferences_after([](VeltranoUI& ui) { ui.settings = parse(R"({"auto_update": false})"); }, false);
+        preferences_after([](VeltranoUI& ui) { ui.state.settings = read_settings(parse(R"({"auto_update": false})")); }, false);
     EXPECT_EQ(block_heads(screen),
               (std::vector<std::string>{"네이티브 연결 필요", "자동 업데이트", kUpdatePanel, "연결 정보"}));
     const Node* toggle = find_switch(screen, kSwitch);
@@ -124,7 +124,7 @@ TEST_F(Preferences, SwitchShowsTheStoredSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
-        const Node& screen = preferences_after([&](VeltranoUI& ui) { ui.settings = parse(c.settings); });
+        const Node& screen = preferences_after([&](VeltranoUI& ui) { ui.state.settings = read_settings(parse(c.settings)); });
         const Node* toggle = find_switch(screen, kSwitch);
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->on, c.on);
@@ -135,7 +135,7 @@ TEST_F(Preferences, SwitchShowsTheStoredSetting) {
 
 TEST_F(Preferences, SwitchKeepsTheOldPositionDisabledWhileTheChangeIsStored) {
     auto& ui = make();
-    ui.settings = parse(R"({"auto_update": false})");
+    ui.state.settings = read_settings(parse(R"({"auto_update": false})"));
     ui.switch_to(4);
     bridge().hold("set-auto");
     const Node before = must(find_switch(active_screen(screen()), kSwitch));
@@ -154,10 +154,10 @@ TEST_F(Preferences, AnotherRequestDisablesTheUpdateButtonButKeepsItsLabel) {
     for (bool armed : {false, true}) {
         SCOPED_TRACE(armed ? "armed" : "idle");
         auto& ui = make();
-        ui.client_latest = parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})");
-        ui.client_staged = "0.1.9";
+        ui.state.client_latest = read_client_release(parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
+        ui.state.client_staged = "0.1.9";
         ui.switch_to(4);
-        ui.client_armed = armed;
+        ui.state.client_armed = armed;
         bridge().hold("settings");
         auto loading = ui.refresh_settings();
         const Node& screen = active_screen(this->screen());
@@ -187,9 +187,9 @@ TEST_F(Preferences, RestartButtonOnlyWhileAVersionIsStaged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.client_latest = parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})");
-            ui.client_staged = c.staged;
-            ui.busy = c.busy;
+            ui.state.client_latest = read_client_release(parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
+            ui.state.client_staged = c.staged;
+            ui.state.busy = c.busy;
         });
         EXPECT_EQ(button_state(screen, kRestart), c.state);
     }
@@ -210,8 +210,8 @@ TEST_F(Preferences, ResultBannerBetweenTheAutomaticAndTheClientUpdatePanels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.last_client_result = c.result;
-            ui.last_client_ok = c.ok;
+            ui.state.last_client_result = c.result;
+            ui.state.last_client_ok = c.ok;
         });
         EXPECT_EQ(block_heads(screen), c.heads);
         if (c.result[0] == '\0') continue;

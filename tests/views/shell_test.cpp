@@ -184,7 +184,7 @@ TEST_F(Shell, FooterFollowsTheSignIn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& ui = make(c.available);
-        ui.status = Json::parse(c.status);
+        ui.state.status = read_status(Json::parse(c.status));
         const Node& footer = rendered().children.back();
         const auto icons = find_all(footer, [](const Node& n) { return n.kind == Kind::icon; });
         ASSERT_EQ(icons.size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(Shell, FooterFollowsTheSignIn) {
 
 TEST_F(Shell, BridgeFailureTurnsTheFooterToSignedOut) {
     auto& ui = make();
-    ui.status = Json::parse(R"({"authorized": true})");
+    ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
     ASSERT_TRUE(find_text(rendered(), "기기 인증 활성"));
     bridge().fail("status", FakeBridge::Kind::unavailable, "네이티브 브리지와 통신할 수 없습니다.");
     run(ui.refresh_account());
@@ -267,7 +267,7 @@ TEST_F(Shell, NavigationSwitchesScreensClearsTheNoticeAndDisarms) {
         SCOPED_TRACE(c.name);
         auto& ui = make(true, c.narrow ? 700 : 1280, 800);
         ui.switch_to(c.from);
-        ui.patch_armed = ui.downgrade_armed = ui.client_armed = true;
+        ui.state.patch_armed = ui.state.downgrade_armed = ui.state.client_armed = true;
         ui.inform("요청이 거부되었습니다.", true);
         if (c.narrow) {
             const Node bar = must(find_navigation_bar(screen()));
@@ -275,8 +275,8 @@ TEST_F(Shell, NavigationSwitchesScreensClearsTheNoticeAndDisarms) {
         } else {
             press_copy(find_clickable(screen(), kLabels[c.to]));
         }
-        EXPECT_EQ(ui.active_tab, c.to);
-        EXPECT_FALSE(ui.patch_armed || ui.downgrade_armed || ui.client_armed);
+        EXPECT_EQ(ui.state.active_tab, c.to);
+        EXPECT_FALSE(ui.state.patch_armed || ui.state.downgrade_armed || ui.state.client_armed);
         EXPECT_FALSE(find_text(screen(), "요청이 거부되었습니다.")) << "the banner is gone";
         EXPECT_EQ(content_column(screen())->children.at(0).children.at(1).value, kTitles[c.to]);
     }

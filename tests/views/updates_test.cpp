@@ -34,9 +34,9 @@ protected:
     // Without a bridge: signed out by definition, an installation chosen, nothing queried.
     const Node& offline_after(const Change& change) {
         auto& ui = make(false);
-        ui.settings = Json::parse(R"({"installed_version": "2.1"})");
-        ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.selected_game = "C:/Games/Tacticool";
+        ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.1"})"));
+        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.state.selected_game = "C:/Games/Tacticool";
         ui.switch_to(2);
         change(ui);
         return shown();
@@ -61,45 +61,45 @@ TEST_F(Updates, PatchHintTakesTheFirstRuleThatHolds) {
         Change change;
         std::string hint;
     } cases[] = {
-        {"no bridge", false, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true, "version": "2.2"})"); },
+        {"no bridge", false, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true, "version": "2.2"})")); },
          "Windows 네이티브 패치 엔진을 찾지 못했습니다."},
         {"patch running, even before a query", true,
          [](VeltranoUI& ui) {
-             ui.latest = Json::object();
-             ui.busy = ui.patch_running = true;
+             ui.state.latest = Release{};
+             ui.state.busy = ui.state.patch_running = true;
          },
          "패치 설치가 진행 중입니다. 완료될 때까지 기다리세요."},
-        {"not published", true, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": false})"); }, not_published},
+        {"not published", true, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": false})")); }, not_published},
         {"not published though a version came along", true,
-         [](VeltranoUI& ui) { ui.latest = parse(R"({"available": false, "version": "2.2"})"); }, not_published},
-        {"never queried", true, [](VeltranoUI& ui) { ui.latest = Json::object(); }, query_first},
+         [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": false, "version": "2.2"})")); }, not_published},
+        {"never queried", true, [](VeltranoUI& ui) { ui.state.latest = Release{}; }, query_first},
         {"available but not exactly true", true,
-         [](VeltranoUI& ui) { ui.latest = parse(R"({"available": 1, "version": "2.2"})"); }, query_first},
-        {"available without a version", true, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true})"); },
+         [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": 1, "version": "2.2"})")); }, query_first},
+        {"available without a version", true, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true})")); },
          query_first},
-        {"up to date", true, [](VeltranoUI& ui) { ui.settings["installed_version"] = "2.2"; }, already},
+        {"up to date", true, [](VeltranoUI& ui) { ui.state.settings.installed_version = "2.2"; }, already},
         {"up to date while signed out and nothing chosen", true,
          [](VeltranoUI& ui) {
-             ui.settings["installed_version"] = "2.2";
-             ui.status = Json::object();
-             ui.selected_game.clear();
+             ui.state.settings.installed_version = "2.2";
+             ui.state.status = AccountStatus{};
+             ui.state.selected_game.clear();
          },
          already},
         {"up to date by latest_version", true,
          [](VeltranoUI& ui) {
-             ui.latest = parse(R"({"available": true, "latest_version": "2.2"})");
-             ui.settings["installed_version"] = "2.2";
+             ui.state.latest = read_release(parse(R"({"available": true, "latest_version": "2.2"})"));
+             ui.state.settings.installed_version = "2.2";
          },
          already},
-        {"signed out", true, [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first},
+        {"signed out", true, [](VeltranoUI& ui) { ui.state.status = AccountStatus{}; }, sign_in_first},
         {"signed out and nothing chosen", true,
          [](VeltranoUI& ui) {
-             ui.status = Json::object();
-             ui.selected_game.clear();
+             ui.state.status = AccountStatus{};
+             ui.state.selected_game.clear();
          },
          sign_in_first},
-        {"nothing chosen", true, [](VeltranoUI& ui) { ui.selected_game.clear(); }, kChooseInstallation},
-        {"armed", true, [](VeltranoUI& ui) { ui.patch_armed = true; },
+        {"nothing chosen", true, [](VeltranoUI& ui) { ui.state.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](VeltranoUI& ui) { ui.state.patch_armed = true; },
          "설치 최종 확인을 누르면 서명 검증 후 패치를 시작합니다."},
         {"ready", true, [](VeltranoUI&) {}, "확인 후 설치 실행을 누르면 설치 최종 확인 단계로 진행합니다."},
     };
@@ -119,23 +119,23 @@ TEST_F(Updates, RollbackHintTakesTheFirstRuleThatHolds) {
         Change change;
         std::string hint;
     } cases[] = {
-        {"never queried", true, [](VeltranoUI& ui) { ui.previous = Json::object(); }, kQueryPreviousFirst},
-        {"none archived", true, [](VeltranoUI& ui) { ui.previous = parse(R"({"available": false})"); },
+        {"never queried", true, [](VeltranoUI& ui) { ui.state.previous = Release{}; }, kQueryPreviousFirst},
+        {"none archived", true, [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": false})")); },
          "보관된 이전 서명 패치가 없습니다."},
         {"available set but not true", true,
-         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": "yes", "version": "2.1"})"); }, kQueryPreviousFirst},
+         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": "yes", "version": "2.1"})")); }, kQueryPreviousFirst},
         {"no bridge and never queried", false, [](VeltranoUI&) {}, kQueryPreviousFirst},
         {"no bridge with a known previous release", false,
-         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": true, "version": "2.1"})"); }, sign_in_first},
+         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": true, "version": "2.1"})")); }, sign_in_first},
         {"rollback running while signed out", true,
          [](VeltranoUI& ui) {
-             ui.busy = ui.downgrade_running = true;
-             ui.status = Json::object();
+             ui.state.busy = ui.state.downgrade_running = true;
+             ui.state.status = AccountStatus{};
          },
          running},
-        {"signed out", true, [](VeltranoUI& ui) { ui.status = Json::object(); }, sign_in_first},
-        {"nothing chosen", true, [](VeltranoUI& ui) { ui.selected_game.clear(); }, kChooseInstallation},
-        {"armed", true, [](VeltranoUI& ui) { ui.downgrade_armed = true; },
+        {"signed out", true, [](VeltranoUI& ui) { ui.state.status = AccountStatus{}; }, sign_in_first},
+        {"nothing chosen", true, [](VeltranoUI& ui) { ui.state.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](VeltranoUI& ui) { ui.state.downgrade_armed = true; },
          "다운그레이드 최종 확인을 누르면 서명 검증 후 이전 패치를 설치합니다."},
         {"ready", true, [](VeltranoUI&) {}, "이전 패치 확인 후 되돌리기를 누르면 최종 확인 단계로 진행합니다."},
     };
@@ -160,24 +160,24 @@ TEST_F(Updates, ButtonStates) {
         const char* queries;  // both query buttons
     } cases[] = {
         {"before any query", true,
-         [](VeltranoUI& ui) { ui.latest = ui.previous = Json::object(); },
+         [](VeltranoUI& ui) { ui.state.latest = ui.state.previous = Release{}; },
          kPatch, "enabled", false, kRollback, "disabled", false, "enabled"},
         {"ready", true, [](VeltranoUI&) {}, kPatch, "enabled", false, kRollback, "enabled", false, "enabled"},
-        {"both armed", true, [](VeltranoUI& ui) { ui.patch_armed = ui.downgrade_armed = true; }, kPatchArmed, "enabled",
+        {"both armed", true, [](VeltranoUI& ui) { ui.state.patch_armed = ui.state.downgrade_armed = true; }, kPatchArmed, "enabled",
          false, kRollbackArmed, "enabled", false, "enabled"},
-        {"patch running", true, [](VeltranoUI& ui) { ui.busy = ui.patch_running = true; }, kPatchRunning, "disabled",
+        {"patch running", true, [](VeltranoUI& ui) { ui.state.busy = ui.state.patch_running = true; }, kPatchRunning, "disabled",
          true, kRollback, "disabled", false, "disabled"},
-        {"rollback running", true, [](VeltranoUI& ui) { ui.busy = ui.downgrade_running = true; }, kPatch, "disabled",
+        {"rollback running", true, [](VeltranoUI& ui) { ui.state.busy = ui.state.downgrade_running = true; }, kPatch, "disabled",
          false, kRollbackRunning, "disabled", true, "disabled"},
         {"another request while both armed", true,
-         [](VeltranoUI& ui) { ui.busy = ui.patch_armed = ui.downgrade_armed = true; }, kPatchArmed, "disabled", false,
+         [](VeltranoUI& ui) { ui.state.busy = ui.state.patch_armed = ui.state.downgrade_armed = true; }, kPatchArmed, "disabled", false,
          kRollbackArmed, "disabled", false, "disabled"},
         {"no previous release known", true,
-         [](VeltranoUI& ui) { ui.previous = parse(R"({"available": 1, "version": "2.1"})"); }, kPatch, "enabled", false,
+         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": 1, "version": "2.1"})")); }, kPatch, "enabled", false,
          kRollback, "disabled", false, "enabled"},
-        {"up to date still reinstalls", true, [](VeltranoUI& ui) { ui.settings["installed_version"] = "2.2"; }, kPatch,
+        {"up to date still reinstalls", true, [](VeltranoUI& ui) { ui.state.settings.installed_version = "2.2"; }, kPatch,
          "enabled", false, kRollback, "enabled", false, "enabled"},
-        {"no bridge", false, [](VeltranoUI& ui) { ui.latest = parse(R"({"available": true, "version": "2.2"})"); },
+        {"no bridge", false, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true, "version": "2.2"})")); },
          kPatch, "enabled", false, kRollback, "disabled", false, "disabled"},
     };
     for (const auto& c : cases) {
@@ -243,8 +243,8 @@ TEST_F(Updates, ReleaseTiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Node& screen = updates_after([&](VeltranoUI& ui) {
-            ui.latest = parse(c.latest);
-            ui.settings = parse(c.installed);
+            ui.state.latest = read_release(parse(c.latest));
+            ui.state.settings = read_settings(parse(c.installed));
         });
         const Node* version = tile_value(screen, "사용 가능 버전");
         const Node* installed = tile_value(screen, "현재 설치 버전");
@@ -274,7 +274,7 @@ TEST_F(Updates, PreviousReleaseTile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.previous);
-        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.previous = parse(c.previous); });
+        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.state.previous = read_release(parse(c.previous)); });
         EXPECT_EQ(must(tile_value(screen, "보관된 이전 버전")).value, c.shown);
     }
 }
@@ -282,7 +282,7 @@ TEST_F(Updates, PreviousReleaseTile) {
 TEST_F(Updates, PatchPanelNamesTheTargetAndThePrerequisites) {
     for (const char* selected : {"", "C:/Games/Tacticool"}) {
         SCOPED_TRACE(selected);
-        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.selected_game = selected; });
+        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.state.selected_game = selected; });
         const auto* items = panel_items(screen, kPatchPanel);
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(items->at(1).value, selected[0] ? selected : "설치 게임을 먼저 탐색하고 선택하세요.");
@@ -306,7 +306,7 @@ TEST_F(Updates, BlocksInOrderWithTheResultBanner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Change change = [&](VeltranoUI& ui) { ui.last_patch_result = c.result; };
+        const Change change = [&](VeltranoUI& ui) { ui.state.last_patch_result = c.result; };
         const Node& screen = c.available ? updates_after(change) : offline_after(change);
         EXPECT_EQ(block_heads(screen), c.heads);
     }
@@ -326,8 +326,8 @@ TEST_F(Updates, ResultBannerLooks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.icon);
         const Node& screen = updates_after([&](VeltranoUI& ui) {
-            ui.last_patch_result = "결과 줄";
-            ui.last_patch_ok = c.ok;
+            ui.state.last_patch_result = "결과 줄";
+            ui.state.last_patch_ok = c.ok;
         });
         const Node& banner = screen.children.at(0);
         EXPECT_EQ(banner.background, c.background);

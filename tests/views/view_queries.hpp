@@ -143,12 +143,12 @@ protected:
     // Signed in with a known release, a previous release and a chosen installation.
     VeltranoUI& ready() {
         auto& ui = make();
-        ui.status = Json::parse(R"({"authorized": true, "identity": "pilot"})");
-        ui.settings = Json::parse(R"({"installed_version": "2.1"})");
-        ui.latest = Json::parse(R"({"available": true, "version": "2.2"})");
-        ui.previous = Json::parse(R"({"available": true, "version": "2.1"})");
-        ui.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.selected_game = "C:/Games/Tacticool";
+        ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "pilot"})"));
+        ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.1"})"));
+        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
+        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.state.selected_game = "C:/Games/Tacticool";
         return ui;
     }
 };

@@ -3,6 +3,8 @@
 
 #include "ui/page.hpp"
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ public:
     void set_on_close(std::function<QCoro::Task<>()> handler) override { on_close = std::move(handler); }
     void set_on_disconnect(std::function<QCoro::Task<>()> handler) override { on_disconnect = std::move(handler); }
     void replace_content(Node tree) override;
-    void update() override { ++updates; }
+    void update() override;
     void close_window() override { closed = true; }
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override { services.push_back(&launcher); }
@@ -57,6 +59,8 @@ public:
     Node content;
     int replacements = 0;
     int updates = 0;
+    // Updates that followed another one in the same turn of the event loop.
+    int updates_in_a_busy_turn = 0;
     bool closed = false;
     std::vector<UrlLauncher*> services;
     std::vector<std::shared_ptr<void>> kept;
@@ -66,6 +70,8 @@ public:
 private:
     std::optional<double> width_;
     std::optional<double> height_;
+    bool updated_this_turn_ = false;
+    QObject turn_context_;  // marks the end of a turn; its pending marker dies with the page
 };
 
 }  // namespace veltrano::ui::testing
