@@ -94,10 +94,15 @@ struct ClientState {
     std::string client_staged;
     std::string last_client_result;
     bool last_client_ok = false;
+    // The window is closing: it waits for the request in flight, and nothing new may start.
+    bool closing = false;
 };
 
 // The device counts as signed in.
 inline bool linked(const ClientState& state) { return state.bridge_available && state.status.authorized; }
+
+// Whether a backend action may start now.
+inline bool can_ask(const ClientState& state) { return state.bridge_available && !state.busy && !state.closing; }
 
 // Whether the installed version is the newest one: both known and the same.
 inline bool up_to_date(const Shown& installed, const Shown& newest) {

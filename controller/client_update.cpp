@@ -19,7 +19,7 @@ QCoro::Task<> VeltranoUI::toggle_auto(bool enabled) {
 
 QCoro::Task<> VeltranoUI::apply_client_update() {
     const ClientRelease& client = state.client_latest;
-    if (state.busy) co_return;
+    if (state.busy || state.closing) co_return;
     if (!state.bridge_available) {
         inform("Windows 네이티브 엔진을 찾을 수 없습니다.", true);
         co_return;
@@ -75,7 +75,7 @@ QCoro::Task<> VeltranoUI::apply_client_update() {
 }
 
 QCoro::Task<> VeltranoUI::restart_client_update() {
-    if (state.busy || state.client_staged.empty()) co_return;
+    if (state.busy || state.closing || state.client_staged.empty()) co_return;
     Json args = Json::object();
     args["confirmed"] = true;
     args["parent_pid"] = static_cast<std::int64_t>(QCoreApplication::applicationPid());

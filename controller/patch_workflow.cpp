@@ -53,7 +53,7 @@ QCoro::Task<> VeltranoUI::install(const InstallAction& action) {
     bool& running = state.*action.running;
 
     // Gates in a fixed order; the first that fails ends the press and leaves the action armed.
-    if (state.busy) co_return;
+    if (state.busy || state.closing) co_return;
     if (!state.bridge_available) {
         inform("Windows 네이티브 패치 엔진을 찾을 수 없습니다. 설치 파일 구성을 확인하세요.", true);
         co_return;

@@ -31,7 +31,7 @@ bool keeps_notice_after_success(std::string_view op) {
 
 QCoro::Task<VeltranoUI::Outcome> VeltranoUI::run_request(std::string op, std::optional<Json> args) {
     // Test and set with no suspension between them: of two handlers arriving together one passes.
-    if (state.busy || closing_) co_return Outcome{};
+    if (state.busy || state.closing) co_return Outcome{};
     state.busy = true;
     // Lowered on every way out, a failure of an unexpected kind included (which then goes on).
     ScopeExit idle([this] {

@@ -131,7 +131,16 @@ void VeltranoUI::switch_to(int tab) {
 }
 
 QCoro::Task<> VeltranoUI::shutdown() {
-    closing_ = true;
+    if (!state.closing) {
+        // An action still running (a patch that ends during the close) must not start the backend
+        // again only for the program to end it; the request in flight is never cut off.
+        state.closing = true;
+        if (state.busy) {
+            state.notice = "작업이 끝나면 창을 닫습니다.";
+            state.notice_error = false;
+        }
+        changed();
+    }
     co_await bridge->close();
 }
 

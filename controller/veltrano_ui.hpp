@@ -118,9 +118,6 @@ private:
     QObject render_context_;  // scheduled renders die with the controller
     bool render_scheduled_ = false;
     bool dirty_ = false;
-    // Set once the window closes: an action still running then (a patch that ends during the close)
-    // must not start the backend again only for the program to end it.
-    bool closing_ = false;
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.

@@ -36,8 +36,8 @@ ui::Node account(const ClientState& s, const Intents& i) {
                                         3);
     heading_words.expand = true;
     ui::Node buttons = ui::row(
-        {action("상태 새로고침", i.refresh_account, {.icon = "REFRESH", .disabled = s.busy || !s.bridge_available}),
-         action("로그아웃", i.sign_out, {.icon = "LOGOUT", .disabled = s.busy || !signed_in})},
+        {action("상태 새로고침", i.refresh_account, {.icon = "REFRESH", .disabled = !can_ask(s)}),
+         action("로그아웃", i.sign_out, {.icon = "LOGOUT", .disabled = !can_ask(s) || !signed_in})},
         9);
     buttons.wrap = true;
     buttons.run_spacing = 9;
@@ -55,7 +55,7 @@ ui::Node account(const ClientState& s, const Intents& i) {
                                 field_slot(i.password, ui::SlotKind::password_field, "비밀번호", ""),
                                 checkbox_slot(i.remember, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)"),
                                 action("보안 로그인", i.sign_in,
-                                       {.icon = "LOGIN", .primary = true, .disabled = s.busy || !s.bridge_available}),
+                                       {.icon = "LOGIN", .primary = true, .disabled = !can_ask(s)}),
                                 txt("비밀번호는 저장하거나 로그에 남기지 않습니다.", 11, theme::MUTED)}));
     }
 

@@ -1,5 +1,7 @@
 #include "views/builders.hpp"
 
+#include "ui/shown_text.hpp"
+
 namespace veltrano::views {
 
 ui::Border frame(std::string color) { return ui::Border{ui::Sides{1, 1, 1, 1}, std::move(color)}; }
@@ -14,7 +16,8 @@ ui::Sides inset(double horizontal, double vertical) { return ui::Sides{horizonta
 ui::Sides all_sides(double padding) { return inset(padding, padding); }
 
 ui::Node txt(std::string value, double size, std::string color, bool bold) {
-    return ui::text(std::move(value), size, std::move(color), bold);
+    // Much of what the window shows came from the backend: its controls must not reorder it.
+    return ui::text(ui::reveal_controls(value), size, std::move(color), bold);
 }
 
 ui::Node panel(std::vector<ui::Node> controls, double padding) {
@@ -57,7 +60,8 @@ ui::Node progress_action(ProgressButton b) {
 }
 
 ui::Node key_value(std::string label, std::string value, std::string accent) {
-    ui::Node tile = ui::container(ui::column({txt(std::move(label), 11, theme::MUTED), txt(std::move(value), 15, std::move(accent), true)}, 5));
+    ui::Node tile = ui::container(
+        ui::column({txt(std::move(label), 11, theme::MUTED), txt(ui::one_line(value), 15, std::move(accent), true)}, 5));
     tile.padding = inset(15, 13);
     tile.background = theme::PANEL_ALT;
     tile.radius = 12;

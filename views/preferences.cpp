@@ -33,7 +33,7 @@ ui::Node preferences(const ClientState& s, const Intents& i) {
     const std::string client_available =
         client.version.value_or(client.available == Flag::no ? "게시 없음" : "조회 전");
     const bool client_up_to_date = client.available == Flag::yes && up_to_date(client.current, client.version);
-    const bool idle = !s.busy && s.bridge_available;
+    const bool idle = can_ask(s);
 
     std::vector<ui::Node> blocks;
     if (!s.bridge_available) blocks.push_back(offline(s));
@@ -67,10 +67,10 @@ ui::Node preferences(const ClientState& s, const Intents& i) {
                          .icon = "SYSTEM_UPDATE",
                          .running = s.client_running,
                          .armed = s.client_armed ? "재시작 설치 최종 확인 · 실행" : "",
-                         .blocked = (s.busy && !s.client_running) || client.available != Flag::yes})};
+                         .blocked = (s.busy && !s.client_running) || s.closing || client.available != Flag::yes})};
     if (!s.client_staged.empty()) {
         update.push_back(action("지금 재시작하고 설치", i.restart_client_update,
-                                {.icon = "RESTART_ALT", .primary = true, .disabled = s.busy}));
+                                {.icon = "RESTART_ALT", .primary = true, .disabled = s.busy || s.closing}));
     }
     update.push_back(txt(client_hint(s, client_up_to_date), 12, theme::AMBER));
     blocks.push_back(panel(std::move(update)));

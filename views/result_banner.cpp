@@ -2,6 +2,8 @@
 
 #include "views/builders.hpp"
 
+#include "ui/shown_text.hpp"
+
 namespace veltrano::views {
 
 ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::string border) {
@@ -17,7 +19,7 @@ ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::strin
 
 ui::Node result_banner(const std::string& line, bool ok) {
     return banner(ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
-                  txt(line, 13, theme::WHITE, true), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
+                  txt(ui::few_blank_lines(line), 13, theme::WHITE, true), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
 }
 
 }  // namespace veltrano::views

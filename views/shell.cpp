@@ -1,3 +1,4 @@
+#include "ui/shown_text.hpp"
 #include "views/builders.hpp"
 #include "views/pages.hpp"
 #include "views/result_banner.hpp"
@@ -126,7 +127,7 @@ ui::Node footer(const ClientState& s) {
 
 ui::Node notice(const ClientState& s) {
     return banner(ui::icon("INFO_OUTLINE", s.notice_error ? theme::RED : theme::CYAN, 18),
-                  txt(s.notice, 12, s.notice_error ? theme::RED : theme::WHITE), s.notice_error ? "#38202F" : "#122C44",
+                  txt(ui::few_blank_lines(s.notice), 12, s.notice_error ? theme::RED : theme::WHITE), s.notice_error ? "#38202F" : "#122C44",
                   s.notice_error ? "#723E50" : "#276183");
 }
 

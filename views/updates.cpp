@@ -1,3 +1,4 @@
+#include "ui/shown_text.hpp"
 #include "views/builders.hpp"
 #include "views/result_banner.hpp"
 #include "views/screens.hpp"
@@ -48,7 +49,7 @@ ui::Node patch_result_banner(const ClientState& s) { return result_banner(s.last
 
 ui::Node updates(const ClientState& s, const Intents& i) {
     const bool up_to_date_now = s.latest.known() && up_to_date(s.settings.installed_version, s.latest.version);
-    const bool idle = !s.busy && s.bridge_available;
+    const bool idle = can_ask(s);
 
     std::vector<ui::Node> blocks;
     if (!s.bridge_available) blocks.push_back(offline(s));
@@ -67,7 +68,8 @@ ui::Node updates(const ClientState& s, const Intents& i) {
 
     blocks.push_back(panel(
         {txt("게임 패치 / 업데이트", 18, theme::WHITE, true),
-         txt(s.selected_game.empty() ? std::string("설치 게임을 먼저 탐색하고 선택하세요.") : s.selected_game, 12, theme::MUTED),
+         txt(s.selected_game.empty() ? std::string("설치 게임을 먼저 탐색하고 선택하세요.") : ui::one_line(s.selected_game), 12,
+             theme::MUTED),
          txt("패치 필요 조건: MelonLoader 설치 필수 · 검증 버전 v0.7.3 Open-Beta · Tacticool 2.18.10 (Windows x64)", 12, theme::AMBER),
          txt("MelonLoader가 없으면 이번 증분 패치를 설치할 수 없습니다. 로더는 패치 ZIP에 포함되지 않습니다.", 12, theme::MUTED),
          txt("서명 검증 · 기존 파일 백업 · 게임 종료 확인 · 실패 시 복구는 Windows 네이티브 엔진이 수행합니다.", 12, theme::MUTED),
@@ -77,7 +79,7 @@ ui::Node updates(const ClientState& s, const Intents& i) {
                           .icon = "DOWNLOAD_OUTLINED",
                           .running = s.patch_running,
                           .armed = s.patch_armed ? "설치 최종 확인 · 실행" : "",
-                          .blocked = s.busy && !s.patch_running}),
+                          .blocked = (s.busy && !s.patch_running) || s.closing}),
          txt(patch_hint(s, up_to_date_now), 12, theme::AMBER)}));
 
     blocks.push_back(panel(
@@ -90,7 +92,7 @@ ui::Node updates(const ClientState& s, const Intents& i) {
                           .icon = "RESTORE",
                           .running = s.downgrade_running,
                           .armed = s.downgrade_armed ? "다운그레이드 최종 확인 · 실행" : "",
-                          .blocked = (s.busy && !s.downgrade_running) || !s.previous.known()}),
+                          .blocked = (s.busy && !s.downgrade_running) || s.closing || !s.previous.known()}),
          txt(downgrade_hint(s), 12, theme::AMBER)}));
     return ui::column(std::move(blocks), 16);
 }
