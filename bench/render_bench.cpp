@@ -27,10 +27,10 @@ public:
 
 // The updates screen with everything on it: notice, result banner, tiles, both progress buttons.
 void fill(veltrano::VeltranoUI& ui) {
-    ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
-    ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.18.10-p2"})"));
-    ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
-    ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p2"})"));
+    ui.state.status = veltrano::read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
+    ui.state.settings = veltrano::read_settings(Json::parse(R"({"installed_version": "2.18.10-p2"})"));
+    ui.state.latest = veltrano::read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
+    ui.state.previous = veltrano::read_release(Json::parse(R"({"available": true, "version": "2.18.10-p2"})"));
     ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
     ui.state.selected_game = "C:/Games/Tacticool";
     ui.state.last_patch_result = "✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.";
