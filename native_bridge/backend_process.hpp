@@ -50,6 +50,10 @@ public:
     // Waits for the process to end; without a bound it waits as long as it takes.
     QCoro::Task<bool> wait_for_exit(std::optional<Seconds> bound);
 
+    // Output that nobody asked for: reads what is there now, without waiting, and drops it. True
+    // when there was any (a line, part of one, an over-long one); the bare end of the output is none.
+    bool drop_unasked_output();
+
     bool running() const;
     // The process ended by itself or was reaped: its exit status is known.
     bool exited() const { return exited_; }
@@ -72,6 +76,9 @@ protected:
     virtual void send(const QByteArray& bytes) = 0;
     virtual bool all_sent() const = 0;
     virtual void close_input_channel() = 0;
+    // Takes in what the backend has written so far and notices the end of its output, without
+    // waiting for anything that is still to come.
+    virtual void take_available() = 0;
     // The process has ended: take what it wrote before and end the stream (a grandchild may still
     // hold the pipe, but nothing more is read from it).
     virtual void process_finished() = 0;

@@ -208,33 +208,42 @@ void WindowsPipeProcess::end_output(unsigned long error) {
     }
 }
 
-void WindowsPipeProcess::take_what_is_left() {
-    // Only bytes already in the pipe are waited for, so none of these waits can last.
+void WindowsPipeProcess::take_available() {
+    // Only a read that is due is waited for (bytes are there, or the pipe has broken), so none of
+    // these waits can last.
     PipeEnd& out = pipes_->output;
-    const auto bytes_waiting = [&out] {
-        DWORD waiting = 0;
-        return PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
-    };
     for (int block = 0; block < 16 && out.open(); ++block) {
         if (!out.pending) {
-            if (!bytes_waiting()) return;
             start_read();
-            if (!out.pending) return;
+            if (!out.pending) return;  // the pipe has ended
         }
         DWORD n = 0;
+        DWORD error = ERROR_SUCCESS;
         if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
-            if (GetLastError() != ERROR_IO_INCOMPLETE || !bytes_waiting() ||
-                !GetOverlappedResult(out.handle, &out.overlapped, &n, TRUE)) {
-                return;  // ended, or nothing more came; closing cancels the read
+            error = GetLastError();
+            if (error == ERROR_IO_INCOMPLETE) {
+                // Under Wine a completed read shows only once the pipe is asked about.
+                DWORD waiting = 0;
+                if (PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr)) {
+                    if (waiting == 0) return;
+                } else if (!is_end_of_pipe(GetLastError())) {
+                    return;
+                }
+                error = GetOverlappedResult(out.handle, &out.overlapped, &n, TRUE) ? ERROR_SUCCESS : GetLastError();
             }
         }
         out.pending = false;
+        if (error != ERROR_SUCCESS) {
+            end_output(error);
+            return;
+        }
         received(std::string_view(out.buffer.constData(), n));
     }
+    start_read();
 }
 
 void WindowsPipeProcess::process_finished() {
-    take_what_is_left();
+    take_available();
     pipes_->output.close();
     output_ended();
 }

@@ -137,6 +137,42 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
     }
 }
 
+TEST(WindowsBridge, OutputNobodyAskedForNeverAnswersTheNextRequest) {
+    // Written together with the answer to request 1, so it is there before request 2 could be.
+    const struct {
+        const char* name;
+        std::string extra;
+    } rows[] = {
+        {"the answer twice", "{\"id\":%ID%,\"ok\":true,\"data\":{\"stray\":true}}\n"},
+        {"a line with the next id", "{\"id\":%NEXT_ID%,\"ok\":true,\"data\":{\"stray\":true}}\n"},
+        {"part of a line", "{\"id\":%NEXT_ID%,\"ok\":tr"},
+        {"a line over the bound", std::string(kMaxLineBytes + 100, 'x') + "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Json scenario = Json::parse(R"({"default": {"respond": {"ok": true, "data": {"fresh": true}}}})");
+        scenario["by_id"]["1"] = Json{{"respond", Json{{"ok", true}}}, {"extra", row.extra}};
+        SimScenario sim(scenario);
+        auto bridge = sim_bridge();
+        ASSERT_EQ(call(bridge, "status").kind, "ok");
+        const qint64 first_pid = bridge.process()->pid();
+
+        // The conversation is out of step: the backend is stopped as after a broken exchange, and the
+        // request goes to a fresh one.
+        const auto next = call(bridge, "settings");
+        EXPECT_EQ(next.kind, "ok") << next.text;
+        EXPECT_EQ(next.data.dump(), R"({"fresh":true})");
+        EXPECT_EQ(bridge.last_stop(), StopKind::orderly) << "the stray output was gone before the quit line";
+        EXPECT_TRUE(process_gone(first_pid));
+        EXPECT_EQ(call(bridge, "latest").kind, "ok");
+        await(bridge.close());
+        EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\": 2, \"op\": \"quit\", \"args\": {}}\n" +
+                                      "{\"id\":3,\"op\":\"settings\",\"args\":{}}\n" +
+                                      "{\"id\":4,\"op\":\"latest\",\"args\":{}}\n" +
+                                      "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+    }
+}
+
 TEST(WindowsBridge, AcceptsMarkCarriageReturnTheBoundAndACutOffLastLine) {
     const char* steps[] = {
         R"({"raw_hex": "efbbbf7b226964223a312c226f6b223a747275657d0d0a"})",
