@@ -50,6 +50,11 @@ public:
     // Waits for the process to end; without a bound it waits as long as it takes.
     QCoro::Task<bool> wait_for_exit(std::optional<Seconds> bound);
 
+    // Learns of an exit that has already happened, which Qt may not have reported yet: when the
+    // output has ended, the exit follows at once, so it is waited for at most `bound`. A backend
+    // that only closed its output is still running afterwards.
+    QCoro::Task<> notice_exit(Seconds bound);
+
     // Output that nobody asked for: reads what is there now, without waiting, and drops it. True
     // when there was any (a line, part of one, an over-long one); the bare end of the output is none.
     bool drop_unasked_output();

@@ -34,6 +34,8 @@ QCoro::Task<Json> WindowsBridge::request(std::string operation, std::optional<Js
     const std::string args_text = encode_args(args);
 
     auto guard = co_await _lock.lock();
+    // A backend that ended after its last answer is replaced, not written to.
+    if (_proc) co_await _proc->notice_exit(timings_.exit_notice);
     if (!_proc || _proc->exited()) {
         co_await _start();
     } else if (_proc->drop_unasked_output()) {

@@ -173,6 +173,24 @@ TEST(WindowsBridge, OutputNobodyAskedForNeverAnswersTheNextRequest) {
     }
 }
 
+TEST(WindowsBridge, BackendThatEndedAfterItsAnswerIsReplacedByTheNextRequest) {
+    SimScenario sim(Json::parse(R"({"default": {"respond": {"ok": true}, "then": "exit"}})"));
+    auto bridge = sim_bridge();
+    std::string expected;
+    for (int id = 1; id <= 300; ++id) {
+        const auto outcome = call(bridge, "status");
+        ASSERT_EQ(outcome.kind, "ok") << "request " << id << ": " << outcome.text;
+        const BackendProcess* process = bridge.process();
+        ASSERT_NE(process, nullptr);
+        // Unless its end came with the answer, the backend ends now, while the event loop does not
+        // run: the bridge has to find out by itself.
+        if (!process->exited()) ASSERT_TRUE(wait_until_ended(process->pid(), std::chrono::seconds(10)));
+        expected += "{\"id\":" + std::to_string(id) + ",\"op\":\"status\",\"args\":{}}\n";
+    }
+    await(bridge.close());
+    EXPECT_EQ(sim.received(), expected) << "each request on a process of its own, and no quit line to an ended one";
+}
+
 TEST(WindowsBridge, AcceptsMarkCarriageReturnTheBoundAndACutOffLastLine) {
     const char* steps[] = {
         R"({"raw_hex": "efbbbf7b226964223a312c226f6b223a747275657d0d0a"})",
@@ -211,6 +229,16 @@ TEST(WindowsBridge, BackendClosingItsOutputWhileRunningEndsTheStream) {
         auto bridge = sim_bridge(5.0);
         EXPECT_EQ(call(bridge, "status").kind, "ok") << "the cut-off last line is a line";
         await(bridge.close());
+    }
+    {
+        // Closed between requests but still running: not an exit, so the next request goes to it.
+        SimScenario sim(Json::parse(R"({"by_id": {"1": {"respond": {"ok": true}, "then": "close_stdout"}}})"));
+        auto bridge = sim_bridge(5.0);
+        EXPECT_EQ(call(bridge, "status").kind, "ok");
+        EXPECT_EQ(call(bridge, "settings").text, texts::interrupted);
+        EXPECT_EQ(bridge.process(), nullptr);
+        EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\":2,\"op\":\"settings\",\"args\":{}}\n" +
+                                      "{\"id\": 3, \"op\": \"quit\", \"args\": {}}\n");
     }
 }
 
