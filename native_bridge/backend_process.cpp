@@ -121,7 +121,7 @@ QCoro::Task<bool> BackendProcess::wait_for_exit(std::optional<Seconds> bound) {
 QCoro::Task<> BackendProcess::notice_exit(Seconds bound) {
     if (exited_) co_return;
     take_available();
-    if (lines_.ended()) co_await wait_for_exit(bound);
+    if (lines_.ended() || exit_status_ready()) co_await wait_for_exit(bound);
 }
 
 bool BackendProcess::drop_unasked_output() {

@@ -90,6 +90,7 @@ struct WindowsPipeProcess::Pipes {
     HANDLE backend_input = INVALID_HANDLE_VALUE;
     HANDLE backend_output = INVALID_HANDLE_VALUE;
     QByteArray queued;  // input not yet handed to the system
+    HANDLE process = nullptr;  // our own handle, to ask whether the backend has ended
 
     // What the launch hands to CreateProcess, alive until it has returned.
     STARTUPINFOEXW startup{};
@@ -104,7 +105,10 @@ struct WindowsPipeProcess::Pipes {
         startup.lpAttributeList = nullptr;
     }
 
-    ~Pipes() { close_backend_ends(); }
+    ~Pipes() {
+        close_backend_ends();
+        if (process) CloseHandle(process);
+    }
 };
 
 WindowsPipeProcess::WindowsPipeProcess(std::size_t max_line_bytes)
@@ -161,6 +165,10 @@ void WindowsPipeProcess::channels_launched() {
     Pipes& p = *pipes_;
     // The backend holds its own copies once it started; without it the pipes break at once.
     p.close_backend_ends();
+    // Opened while Qt still holds the process, so the id cannot name another one yet.
+    if (const qint64 pid = process().processId(); pid > 0) {
+        p.process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    }
     p.input.notifier = std::make_unique<QWinEventNotifier>(p.input.event);
     QObject::connect(p.input.notifier.get(), &QWinEventNotifier::activated, [this] { write_completed(); });
     p.output.notifier = std::make_unique<QWinEventNotifier>(p.output.event);
@@ -240,6 +248,11 @@ void WindowsPipeProcess::take_available() {
         received(std::string_view(out.buffer.constData(), n));
     }
     start_read();
+}
+
+bool WindowsPipeProcess::exit_status_ready() {
+    // The end of the output is no sign here: under Wine the pipe breaks only some time after the exit.
+    return pipes_->process && WaitForSingleObject(pipes_->process, 0) == WAIT_OBJECT_0;
 }
 
 void WindowsPipeProcess::process_finished() {

@@ -27,6 +27,7 @@ protected:
     bool all_sent() const override;
     void close_input_channel() override;
     void take_available() override;
+    bool exit_status_ready() override;
     void process_finished() override;
 
 private:

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 namespace veltrano {
 namespace {
 
@@ -176,15 +178,21 @@ TEST(WindowsBridge, OutputNobodyAskedForNeverAnswersTheNextRequest) {
 TEST(WindowsBridge, BackendThatEndedAfterItsAnswerIsReplacedByTheNextRequest) {
     SimScenario sim(Json::parse(R"({"default": {"respond": {"ok": true}, "then": "exit"}})"));
     auto bridge = sim_bridge();
+    // Every round starts a process, which takes Wine about 200 ms; there most of 30 rounds still meet
+    // an end the client has not heard of.
+    const int rounds = under_wine() ? 30 : 300;
+    if (under_wine()) std::cout << "under Wine: " << rounds << " rounds, not 300 (a process start takes ~200 ms)\n";
     std::string expected;
-    for (int id = 1; id <= 300; ++id) {
+    for (int id = 1; id <= rounds; ++id) {
         const auto outcome = call(bridge, "status");
         ASSERT_EQ(outcome.kind, "ok") << "request " << id << ": " << outcome.text;
         const BackendProcess* process = bridge.process();
         ASSERT_NE(process, nullptr);
         // Unless its end came with the answer, the backend ends now, while the event loop does not
         // run: the bridge has to find out by itself.
-        if (!process->exited()) ASSERT_TRUE(wait_until_ended(process->pid(), std::chrono::seconds(10)));
+        if (!process->exited()) {
+            ASSERT_TRUE(wait_until_ended(process->pid(), std::chrono::seconds(10)));
+        }
         expected += "{\"id\":" + std::to_string(id) + ",\"op\":\"status\",\"args\":{}}\n";
     }
     await(bridge.close());
