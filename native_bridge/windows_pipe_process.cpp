@@ -16,6 +16,10 @@ namespace {
 // What is read at once, and what the pipe holds before a writer waits.
 constexpr DWORD kBlockBytes = 64 * 1024;
 
+// A read that is due (bytes are there, or the pipe has broken) completes at once; the bound only
+// keeps a pipe that says otherwise from holding up the event loop.
+constexpr DWORD kDueReadMs = 100;
+
 // A named pipe, since anonymous ones cannot be used with overlapped I/O. `ours` is overlapped and
 // stays with the client; `theirs` is inheritable, synchronous, and goes to the backend.
 bool make_pipe(bool backend_reads, HANDLE* ours, HANDLE* theirs) {
@@ -217,8 +221,7 @@ void WindowsPipeProcess::end_output(unsigned long error) {
 }
 
 void WindowsPipeProcess::take_available() {
-    // Only a read that is due is waited for (bytes are there, or the pipe has broken), so none of
-    // these waits can last.
+    // Only a read that is due is waited for, so none of these waits can last.
     PipeEnd& out = pipes_->output;
     for (int block = 0; block < 16 && out.open(); ++block) {
         if (!out.pending) {
@@ -230,14 +233,19 @@ void WindowsPipeProcess::take_available() {
         if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
             error = GetLastError();
             if (error == ERROR_IO_INCOMPLETE) {
-                // Under Wine a completed read shows only once the pipe is asked about.
+                // The read still waits: it is due if bytes are waiting or the pipe has broken.
                 DWORD waiting = 0;
                 if (PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr)) {
                     if (waiting == 0) return;
                 } else if (!is_end_of_pipe(GetLastError())) {
                     return;
                 }
-                error = GetOverlappedResult(out.handle, &out.overlapped, &n, TRUE) ? ERROR_SUCCESS : GetLastError();
+                if (GetOverlappedResultEx(out.handle, &out.overlapped, &n, kDueReadMs, FALSE)) {
+                    error = ERROR_SUCCESS;
+                } else {
+                    error = GetLastError();
+                    if (error == WAIT_TIMEOUT || error == ERROR_IO_INCOMPLETE) return;
+                }
             }
         }
         out.pending = false;
