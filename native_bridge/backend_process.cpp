@@ -118,6 +118,17 @@ QCoro::Task<bool> BackendProcess::wait_for_exit(std::optional<Seconds> bound) {
     co_return co_await wait_until([this] { return exited_ || process_->state() == QProcess::NotRunning; }, bound);
 }
 
+QCoro::Task<> BackendProcess::notice_exit(Seconds bound) {
+    if (exited_) co_return;
+    take_available();
+    if (lines_.ended() || exit_status_ready()) co_await wait_for_exit(bound);
+}
+
+bool BackendProcess::drop_unasked_output() {
+    take_available();
+    return lines_.discard();
+}
+
 void BackendProcess::output_ended() {
     lines_.finish();
     changed();

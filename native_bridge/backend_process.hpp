@@ -50,6 +50,15 @@ public:
     // Waits for the process to end; without a bound it waits as long as it takes.
     QCoro::Task<bool> wait_for_exit(std::optional<Seconds> bound);
 
+    // Learns of an exit that has already happened, which Qt may not have reported yet: when the
+    // system holds the exit status, or the output has ended (the exit follows at once), Qt's report
+    // is awaited for at most `bound`. A backend that only closed its output still runs afterwards.
+    QCoro::Task<> notice_exit(Seconds bound);
+
+    // Output that nobody asked for: reads what is there now, without waiting, and drops it. True
+    // when there was any (a line, part of one, an over-long one); the bare end of the output is none.
+    bool drop_unasked_output();
+
     bool running() const;
     // The process ended by itself or was reaped: its exit status is known.
     bool exited() const { return exited_; }
@@ -72,6 +81,11 @@ protected:
     virtual void send(const QByteArray& bytes) = 0;
     virtual bool all_sent() const = 0;
     virtual void close_input_channel() = 0;
+    // Takes in what the backend has written so far and notices the end of its output, without
+    // waiting for anything that is still to come.
+    virtual void take_available() = 0;
+    // The system already holds the exit status (asked without waiting and without collecting it).
+    virtual bool exit_status_ready() = 0;
     // The process has ended: take what it wrote before and end the stream (a grandchild may still
     // hold the pipe, but nothing more is read from it).
     virtual void process_finished() = 0;

@@ -163,6 +163,15 @@ std::optional<LineBuffer::Item> LineBuffer::take() {
     return std::nullopt;
 }
 
+bool LineBuffer::discard() {
+    const bool held = !items_.empty() || !partial_.isEmpty() || discarding_;
+    items_.clear();
+    // The rest of a line already begun belongs to it and goes too.
+    if (!partial_.isEmpty()) discarding_ = true;
+    partial_.clear();
+    return held;
+}
+
 std::size_t LineBuffer::held_bytes() const {
     std::size_t total = static_cast<std::size_t>(partial_.size());
     for (const auto& item : items_) total += static_cast<std::size_t>(item.bytes.size());

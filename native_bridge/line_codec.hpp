@@ -70,6 +70,12 @@ public:
     std::optional<Item> take();
 
     bool has_item() const { return !items_.empty() || ended_; }
+    // The stream has ended (its last items may still be unread).
+    bool ended() const { return ended_; }
+
+    // Drops every unread item and a partial line; true when there was anything, the bare end of the
+    // stream aside. The rest of a line begun before is dropped too, up to its newline.
+    bool discard();
     std::size_t held_bytes() const;
 
 private:

@@ -15,6 +15,7 @@ struct Timings {
     Seconds quit_reply{4.0};       // orderly stop: the reply to the quit line
     Seconds exit_wait{8.0};        // orderly stop: the process ending after the quit line
     Seconds terminate_wait{2.0};   // forced stop: the process ending after terminate
+    Seconds exit_notice{0.5};      // output ended between requests: the exit that comes with it
 };
 
 inline constexpr double kDefaultTimeoutSeconds = 12.0;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace veltrano {
@@ -155,6 +156,16 @@ void UnixPipeProcess::process_finished() {
     drain();
     close_output_pipe();
     output_ended();
+}
+
+bool UnixPipeProcess::exit_status_ready() {
+    const qint64 pid = process().processId();
+    if (pid <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT leaves the status for Qt to collect; __WALL, since Qt may start its children without
+    // the usual exit signal.
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0) return false;
+    return info.si_pid == static_cast<pid_t>(pid);
 }
 
 std::unique_ptr<BackendProcess> make_backend_process(std::size_t max_line_bytes) {

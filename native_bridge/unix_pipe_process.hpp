@@ -24,6 +24,8 @@ protected:
     void send(const QByteArray& bytes) override;
     bool all_sent() const override { return pending_offset_ == pending_input_.size(); }
     void close_input_channel() override { close_input_pipe(); }
+    void take_available() override { drain(); }
+    bool exit_status_ready() override;
     void process_finished() override;
 
 private:

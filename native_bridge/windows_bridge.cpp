@@ -34,7 +34,16 @@ QCoro::Task<Json> WindowsBridge::request(std::string operation, std::optional<Js
     const std::string args_text = encode_args(args);
 
     auto guard = co_await _lock.lock();
-    if (!_proc || _proc->exited()) co_await _start();
+    // A backend that ended after its last answer is replaced, not written to.
+    if (_proc) co_await _proc->notice_exit(timings_.exit_notice);
+    if (!_proc || _proc->exited()) {
+        co_await _start();
+    } else if (_proc->drop_unasked_output()) {
+        // Output while no request waited: the conversation is out of step, as after a broken
+        // exchange, so this request goes to a fresh process.
+        co_await _stop();
+        co_await _start();
+    }
 
     std::exception_ptr failure;
     try {
@@ -54,7 +63,11 @@ QCoro::Task<Json> WindowsBridge::request(std::string operation, std::optional<Js
 QCoro::Task<Json> WindowsBridge::exchange(std::string_view operation, const std::string& args_text,
                                           Seconds read_bound) {
     const std::int64_t id = ++_sequence;
-    if (!co_await _proc->write(request_line(id, operation, args_text), timings_.write)) {
+    QByteArray line = request_line(id, operation, args_text);
+    // Whatever is there before the line goes out cannot be its answer (a fresh backend that speaks
+    // first included).
+    if (_proc->drop_unasked_output()) throw BridgeUnavailable(texts::cannot_communicate);
+    if (!co_await _proc->write(std::move(line), timings_.write)) {
         throw BridgeUnavailable(texts::cannot_communicate);
     }
     auto read = co_await _proc->read_line(read_bound);

@@ -16,6 +16,10 @@ namespace {
 // What is read at once, and what the pipe holds before a writer waits.
 constexpr DWORD kBlockBytes = 64 * 1024;
 
+// A read that is due (bytes are there, or the pipe has broken) completes at once; the bound only
+// keeps a pipe that says otherwise from holding up the event loop.
+constexpr DWORD kDueReadMs = 100;
+
 // A named pipe, since anonymous ones cannot be used with overlapped I/O. `ours` is overlapped and
 // stays with the client; `theirs` is inheritable, synchronous, and goes to the backend.
 bool make_pipe(bool backend_reads, HANDLE* ours, HANDLE* theirs) {
@@ -90,6 +94,7 @@ struct WindowsPipeProcess::Pipes {
     HANDLE backend_input = INVALID_HANDLE_VALUE;
     HANDLE backend_output = INVALID_HANDLE_VALUE;
     QByteArray queued;  // input not yet handed to the system
+    HANDLE process = nullptr;  // our own handle, to ask whether the backend has ended
 
     // What the launch hands to CreateProcess, alive until it has returned.
     STARTUPINFOEXW startup{};
@@ -104,7 +109,10 @@ struct WindowsPipeProcess::Pipes {
         startup.lpAttributeList = nullptr;
     }
 
-    ~Pipes() { close_backend_ends(); }
+    ~Pipes() {
+        close_backend_ends();
+        if (process) CloseHandle(process);
+    }
 };
 
 WindowsPipeProcess::WindowsPipeProcess(std::size_t max_line_bytes)
@@ -161,6 +169,10 @@ void WindowsPipeProcess::channels_launched() {
     Pipes& p = *pipes_;
     // The backend holds its own copies once it started; without it the pipes break at once.
     p.close_backend_ends();
+    // Opened while Qt still holds the process, so the id cannot name another one yet.
+    if (const qint64 pid = process().processId(); pid > 0) {
+        p.process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    }
     p.input.notifier = std::make_unique<QWinEventNotifier>(p.input.event);
     QObject::connect(p.input.notifier.get(), &QWinEventNotifier::activated, [this] { write_completed(); });
     p.output.notifier = std::make_unique<QWinEventNotifier>(p.output.event);
@@ -208,33 +220,51 @@ void WindowsPipeProcess::end_output(unsigned long error) {
     }
 }
 
-void WindowsPipeProcess::take_what_is_left() {
-    // Only bytes already in the pipe are waited for, so none of these waits can last.
+void WindowsPipeProcess::take_available() {
+    // Only a read that is due is waited for, so none of these waits can last.
     PipeEnd& out = pipes_->output;
-    const auto bytes_waiting = [&out] {
-        DWORD waiting = 0;
-        return PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
-    };
     for (int block = 0; block < 16 && out.open(); ++block) {
         if (!out.pending) {
-            if (!bytes_waiting()) return;
             start_read();
-            if (!out.pending) return;
+            if (!out.pending) return;  // the pipe has ended
         }
         DWORD n = 0;
+        DWORD error = ERROR_SUCCESS;
         if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
-            if (GetLastError() != ERROR_IO_INCOMPLETE || !bytes_waiting() ||
-                !GetOverlappedResult(out.handle, &out.overlapped, &n, TRUE)) {
-                return;  // ended, or nothing more came; closing cancels the read
+            error = GetLastError();
+            if (error == ERROR_IO_INCOMPLETE) {
+                // The read still waits: it is due if bytes are waiting or the pipe has broken.
+                DWORD waiting = 0;
+                if (PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr)) {
+                    if (waiting == 0) return;
+                } else if (!is_end_of_pipe(GetLastError())) {
+                    return;
+                }
+                if (GetOverlappedResultEx(out.handle, &out.overlapped, &n, kDueReadMs, FALSE)) {
+                    error = ERROR_SUCCESS;
+                } else {
+                    error = GetLastError();
+                    if (error == WAIT_TIMEOUT || error == ERROR_IO_INCOMPLETE) return;
+                }
             }
         }
         out.pending = false;
+        if (error != ERROR_SUCCESS) {
+            end_output(error);
+            return;
+        }
         received(std::string_view(out.buffer.constData(), n));
     }
+    start_read();
+}
+
+bool WindowsPipeProcess::exit_status_ready() {
+    // The end of the output is no sign here: under Wine the pipe breaks only some time after the exit.
+    return pipes_->process && WaitForSingleObject(pipes_->process, 0) == WAIT_OBJECT_0;
 }
 
 void WindowsPipeProcess::process_finished() {
-    take_what_is_left();
+    take_available();
     pipes_->output.close();
     output_ended();
 }

@@ -26,13 +26,14 @@ protected:
     void send(const QByteArray& bytes) override;
     bool all_sent() const override;
     void close_input_channel() override;
+    void take_available() override;
+    bool exit_status_ready() override;
     void process_finished() override;
 
 private:
     struct Pipes;  // the Windows handles, kept out of this header
     void start_read();
     void read_completed();
-    void take_what_is_left();
     void end_output(unsigned long error);
     void flush_input();
     void write_completed();

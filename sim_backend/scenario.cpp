@@ -62,6 +62,9 @@ bool perform(const Json& step, const std::string& id_text, const Json& facts, in
     if (step.value("report", false)) {
         write_json_line(Json{{"id", Json::parse(id_text.empty() ? "null" : id_text)}, {"ok", true}, {"data", facts}});
     }
+    // The answer and any unasked output go out in one write, so the unasked part is there before
+    // the client could send its next request.
+    std::string out;
     if (step.contains("respond")) {
         Json response = Json::object();
         const Json& given = step["respond"];
@@ -78,10 +81,16 @@ bool perform(const Json& step, const std::string& id_text, const Json& facts, in
         if (wanted > 0 && static_cast<long long>(line.size()) + 1 < wanted) {
             line.append(static_cast<std::size_t>(wanted - static_cast<long long>(line.size()) - 1), ' ');
         }
-        write_raw(line + "\n");
+        out += line + "\n";
     }
-    if (step.contains("raw")) write_raw(replace_all(step["raw"].get<std::string>(), "%ID%", id_text));
-    if (step.contains("raw_hex")) write_raw(from_hex(step["raw_hex"].get<std::string>()));
+    if (step.contains("raw")) out += replace_all(step["raw"].get<std::string>(), "%ID%", id_text);
+    if (step.contains("raw_hex")) out += from_hex(step["raw_hex"].get<std::string>());
+    if (step.contains("extra")) {
+        const Json id = Json::parse(id_text.empty() ? "null" : id_text);
+        const std::string next_id = id.is_number_integer() ? std::to_string(id.get<long long>() + 1) : "null";
+        out += replace_all(replace_all(step["extra"].get<std::string>(), "%ID%", id_text), "%NEXT_ID%", next_id);
+    }
+    if (!out.empty()) write_raw(out);
     if (step.contains("stream")) {
         const Json& s = step["stream"];
         stream_bytes(s.value("bytes", 0LL), s.value("newline", false));

@@ -19,6 +19,8 @@
 //   "line_bytes": 0,                 // pad "respond" with blanks so the line has exactly this many bytes
 //   "raw": "...",                    // written exactly; %ID% becomes the request id
 //   "raw_hex": "efbbbf...",          // bytes written exactly
+//   "extra": "...",                  // written right after the answer, in the same write, as output nobody
+//                                    // asked for; %ID% becomes the request id, %NEXT_ID% the one after it
 //   "report": false,                 // answer with facts about this process: its working directory,
 //                                    // arguments, console window and parent process
 //   "stream": {"bytes": 104857600, "newline": false},   // that many 'x' bytes, then a newline if asked

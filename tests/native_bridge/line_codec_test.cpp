@@ -102,6 +102,41 @@ TEST(LineBuffer, StrayLinesDoNotPileUp) {
     EXPECT_LE(lines, 2);
 }
 
+TEST(LineBuffer, DiscardDropsAnyOutputButReportsABareEndAsNone) {
+    const struct {
+        const char* name;
+        std::string before;
+        bool ended;
+        bool held;
+        std::string after;  // what comes next; its last line must be read as usual
+    } rows[] = {
+        {"nothing", "", false, false, "{}\n"},
+        {"a line", "{\"a\":1}\n", false, true, "{}\n"},
+        {"more lines than are kept", "1\n2\n3\n", false, true, "{}\n"},
+        {"part of a line", "{\"a\"", false, true, ":1}\n{}\n"},
+        {"an over-long line", std::string(20, 'x') + "\n", false, true, "{}\n"},
+        {"inside an over-long line", std::string(20, 'x'), false, true, "xx\n{}\n"},
+        {"the end alone", "", true, false, ""},
+        {"a cut line, then the end", "{}", true, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LineBuffer buffer(16);
+        buffer.append(row.before);
+        if (row.ended) buffer.finish();
+        EXPECT_EQ(buffer.discard(), row.held);
+        buffer.append(row.after);
+        auto next = buffer.take();
+        ASSERT_TRUE(next);
+        if (row.ended) {
+            EXPECT_EQ(next->kind, LineBuffer::Kind::end) << "the end stays";
+        } else {
+            EXPECT_EQ(next->kind, LineBuffer::Kind::line);
+            EXPECT_EQ(as_string(next->bytes), "{}\n");
+        }
+    }
+}
+
 TEST(DecodeLine, AcceptsMarkAndBlanksRefusesBrokenText) {
     EXPECT_EQ(decode_line("\xEF\xBB\xBF{\"id\":1}\n")["id"], 1);
     EXPECT_EQ(decode_line("  {\"id\":1} \r\n")["id"], 1);

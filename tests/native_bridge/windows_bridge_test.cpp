@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 namespace veltrano {
 namespace {
 
@@ -137,6 +139,66 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
     }
 }
 
+TEST(WindowsBridge, OutputNobodyAskedForNeverAnswersTheNextRequest) {
+    // Written together with the answer to request 1, so it is there before request 2 could be.
+    const struct {
+        const char* name;
+        std::string extra;
+    } rows[] = {
+        {"the answer twice", "{\"id\":%ID%,\"ok\":true,\"data\":{\"stray\":true}}\n"},
+        {"a line with the next id", "{\"id\":%NEXT_ID%,\"ok\":true,\"data\":{\"stray\":true}}\n"},
+        {"part of a line", "{\"id\":%NEXT_ID%,\"ok\":tr"},
+        {"a line over the bound", std::string(kMaxLineBytes + 100, 'x') + "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Json scenario = Json::parse(R"({"default": {"respond": {"ok": true, "data": {"fresh": true}}}})");
+        scenario["by_id"]["1"] = Json{{"respond", Json{{"ok", true}}}, {"extra", row.extra}};
+        SimScenario sim(scenario);
+        auto bridge = sim_bridge();
+        ASSERT_EQ(call(bridge, "status").kind, "ok");
+        const qint64 first_pid = bridge.process()->pid();
+
+        // The conversation is out of step: the backend is stopped as after a broken exchange, and the
+        // request goes to a fresh one.
+        const auto next = call(bridge, "settings");
+        EXPECT_EQ(next.kind, "ok") << next.text;
+        EXPECT_EQ(next.data.dump(), R"({"fresh":true})");
+        EXPECT_EQ(bridge.last_stop(), StopKind::orderly) << "the stray output was gone before the quit line";
+        EXPECT_TRUE(process_gone(first_pid));
+        EXPECT_EQ(call(bridge, "latest").kind, "ok");
+        await(bridge.close());
+        EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\": 2, \"op\": \"quit\", \"args\": {}}\n" +
+                                      "{\"id\":3,\"op\":\"settings\",\"args\":{}}\n" +
+                                      "{\"id\":4,\"op\":\"latest\",\"args\":{}}\n" +
+                                      "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+    }
+}
+
+TEST(WindowsBridge, BackendThatEndedAfterItsAnswerIsReplacedByTheNextRequest) {
+    SimScenario sim(Json::parse(R"({"default": {"respond": {"ok": true}, "then": "exit"}})"));
+    auto bridge = sim_bridge();
+    // Every round starts a process, which takes Wine about 200 ms; there most of 30 rounds still meet
+    // an end the client has not heard of.
+    const int rounds = under_wine() ? 30 : 300;
+    if (under_wine()) std::cout << "under Wine: " << rounds << " rounds, not 300 (a process start takes ~200 ms)\n";
+    std::string expected;
+    for (int id = 1; id <= rounds; ++id) {
+        const auto outcome = call(bridge, "status");
+        ASSERT_EQ(outcome.kind, "ok") << "request " << id << ": " << outcome.text;
+        const BackendProcess* process = bridge.process();
+        ASSERT_NE(process, nullptr);
+        // Unless its end came with the answer, the backend ends now, while the event loop does not
+        // run: the bridge has to find out by itself.
+        if (!process->exited()) {
+            ASSERT_TRUE(wait_until_ended(process->pid(), std::chrono::seconds(10)));
+        }
+        expected += "{\"id\":" + std::to_string(id) + ",\"op\":\"status\",\"args\":{}}\n";
+    }
+    await(bridge.close());
+    EXPECT_EQ(sim.received(), expected) << "each request on a process of its own, and no quit line to an ended one";
+}
+
 TEST(WindowsBridge, AcceptsMarkCarriageReturnTheBoundAndACutOffLastLine) {
     const char* steps[] = {
         R"({"raw_hex": "efbbbf7b226964223a312c226f6b223a747275657d0d0a"})",
@@ -175,6 +237,16 @@ TEST(WindowsBridge, BackendClosingItsOutputWhileRunningEndsTheStream) {
         auto bridge = sim_bridge(5.0);
         EXPECT_EQ(call(bridge, "status").kind, "ok") << "the cut-off last line is a line";
         await(bridge.close());
+    }
+    {
+        // Closed between requests but still running: not an exit, so the next request goes to it.
+        SimScenario sim(Json::parse(R"({"by_id": {"1": {"respond": {"ok": true}, "then": "close_stdout"}}})"));
+        auto bridge = sim_bridge(5.0);
+        EXPECT_EQ(call(bridge, "status").kind, "ok");
+        EXPECT_EQ(call(bridge, "settings").text, texts::interrupted);
+        EXPECT_EQ(bridge.process(), nullptr);
+        EXPECT_EQ(sim.received(), kFirstStatusLine + "{\"id\":2,\"op\":\"settings\",\"args\":{}}\n" +
+                                      "{\"id\": 3, \"op\": \"quit\", \"args\": {}}\n");
     }
 }
 

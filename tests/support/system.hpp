@@ -12,7 +12,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
+
+#include <chrono>
+#include <thread>
 
 namespace veltrano::testing {
 
@@ -34,6 +39,30 @@ inline bool process_gone(qint64 pid) {
     return ended;
 #else
     return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+#endif
+}
+
+// Waits until the process `pid`, a child of this one, has ended, at most `bound`. Blocks without
+// running the event loop and reaps nothing, so the client has not learnt of the end yet.
+inline bool wait_until_ended(qint64 pid, std::chrono::milliseconds bound) {
+#ifdef _WIN32
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!handle) return true;
+    const bool ended = WaitForSingleObject(handle, static_cast<DWORD>(bound.count())) == WAIT_OBJECT_0;
+    CloseHandle(handle);
+    return ended;
+#else
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        siginfo_t info{};
+        // __WALL: Qt may start its children without the usual exit signal.
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0) {
+            return errno == ECHILD;  // already reaped
+        }
+        if (info.si_pid == static_cast<pid_t>(pid)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 #endif
 }
 
