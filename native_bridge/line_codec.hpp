@@ -37,9 +37,6 @@ QByteArray request_line(std::int64_t id, std::string_view operation, std::string
 // The quit line in the writer's default form: `{"id": 4, "op": "quit", "args": {}}` and "\n".
 QByteArray quit_line(std::int64_t id);
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
-
 // Decodes one line as one JSON value: drops one leading byte-order mark, then checks and parses.
 // Surrounding white space (a "\r" before the newline included) is allowed. Throws LineDecodeError.
 Json decode_line(std::string_view line);

@@ -11,7 +11,6 @@ std::optional<TimeoutClass> timeout_class_of(std::string_view operation) {
     return std::nullopt;
 }
 
-bool is_known_operation(std::string_view operation) { return timeout_class_of(operation).has_value(); }
 
 Seconds read_timeout(TimeoutClass cls, Seconds timeout, const Timings& timings) {
     switch (cls) {

@@ -36,8 +36,6 @@ inline constexpr std::array<Operation, 14> kOperations{{
 // The class of a known operation; nothing for a name outside the set.
 std::optional<TimeoutClass> timeout_class_of(std::string_view operation);
 
-bool is_known_operation(std::string_view operation);
-
 // How long the response to `operation` may take, given the bridge's plain `timeout`.
 Seconds read_timeout(TimeoutClass cls, Seconds timeout, const Timings& timings);
 
