@@ -1,5 +1,7 @@
 #include "containers.hpp"
 
+#include "view_state.hpp"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,6 +157,7 @@ void LinearBox::show_node(const Node* before, const Node& now) {
 ScrollColumn::ScrollColumn(QWidget* parent)
     : QScrollArea(parent), content_(new QWidget), host_(content_, QBoxLayout::TopToBottom) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBar(new SlimScrollBar);
@@ -273,7 +276,26 @@ void BoxWidget::keyPressEvent(QKeyEvent* event) {
         press();
         return;
     }
+    // Clickable boxes side by side or one above the other are a navigation: arrows move between them.
+    const int key = event->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    const bool on = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (pressable() && (back || on) && event->modifiers() == Qt::NoModifier) {
+        if (QWidget* next = clickable_sibling(on)) focus_from_keyboard(next);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+QWidget* BoxWidget::clickable_sibling(bool forward) const {
+    const QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (!layout) return nullptr;
+    const int own = layout->indexOf(const_cast<BoxWidget*>(this));
+    for (int i = own + (forward ? 1 : -1); i >= 0 && i < layout->count(); i += forward ? 1 : -1) {
+        auto* box = qobject_cast<BoxWidget*>(layout->itemAt(i)->widget());
+        if (box && box->pressable() && box->isVisible() && box->isEnabled()) return box;
+    }
+    return nullptr;
 }
 
 void BoxWidget::enterEvent(QEnterEvent*) {

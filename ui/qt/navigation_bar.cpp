@@ -2,6 +2,7 @@
 
 #include "controls.hpp"
 #include "graphics.hpp"
+#include "view_state.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,6 +72,14 @@ void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
 void NavigationItem::keyPressEvent(QKeyEvent* event) {
     if (PressGesture::is_press_key(event)) {
         press();
+        return;
+    }
+    // Arrows move between the destinations; only Enter or Space chooses one.
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
+        const auto& items = bar_->items();
+        const int next = index_ + (key == Qt::Key_Right ? 1 : -1);
+        if (next >= 0 && next < static_cast<int>(items.size())) focus_from_keyboard(items[static_cast<std::size_t>(next)]);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -12,6 +12,7 @@
 #include "ui/page.hpp"
 #include "ui/qt/node_view.hpp"
 #include "ui/qt/reconciler.hpp"
+#include "ui/qt/view_state.hpp"
 
 #include <QPointer>
 
@@ -54,6 +55,8 @@ public:
     void set_on_disconnect(std::function<QCoro::Task<>()> handler) override;
     void replace_content(Node tree) override;
     void update() override;
+    void start_new_screen() override;
+    void set_on_escape(std::function<void()> handler) override;
     void close_window() override;
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override;
@@ -70,6 +73,8 @@ public:
     QWidget* root_widget() const;
     // Widgets made and let go so far.
     const Census& census() const { return census_; }
+    // The focus and scroll positions kept across renders, and the keyboard's order.
+    const ViewState& view_state() const { return *view_; }
     UrlLauncher* service() const { return service_; }
 
 private:
@@ -85,6 +90,7 @@ private:
     void reconcile(const Node& next);
     void park_released();
     void restore_tab_order();
+    void escape();
 
     NodeView* place_slot(const Node& node, int& placement) override;
     void release_slot(NodeView* view, int placement) override;
@@ -96,6 +102,7 @@ private:
 
     Census census_;
     Reconciler reconciler_;
+    std::unique_ptr<ViewState> view_;
     Mount root_;
     Node shown_;
     bool has_shown_ = false;
@@ -115,6 +122,7 @@ private:
     std::function<QCoro::Task<>()> on_close_;
     std::function<QCoro::Task<>()> on_disconnect_;
     std::function<void()> on_closed_;
+    std::function<void()> on_escape_;
     Exit exit_ = Exit::open;
     bool closed_ = false;
     // Lets a running close handler find out whether the page still exists when it ends.

@@ -35,6 +35,8 @@ public:
     void set_on_disconnect(std::function<QCoro::Task<>()> handler) override { on_disconnect = std::move(handler); }
     void replace_content(Node tree) override;
     void update() override { ++updates; }
+    void start_new_screen() override { ++new_screens; }
+    void set_on_escape(std::function<void()> handler) override { on_escape = std::move(handler); }
     void close_window() override { closed = true; }
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override { services.push_back(&launcher); }
@@ -42,6 +44,10 @@ public:
 
     // The host's side: the window changes size (the event carries what the host reports).
     void resize(std::optional<double> width, std::optional<double> height, ResizeEvent event);
+    // The user presses Escape.
+    void press_escape() const {
+        if (on_escape) on_escape();
+    }
 
     // The tree on screen (the last one pushed).
     const Node& tree() const { return content; }
@@ -54,9 +60,11 @@ public:
     std::function<void(const ResizeEvent&)> on_resize;
     std::function<QCoro::Task<>()> on_close;
     std::function<QCoro::Task<>()> on_disconnect;
+    std::function<void()> on_escape;
     Node content;
     int replacements = 0;
     int updates = 0;
+    int new_screens = 0;
     bool closed = false;
     std::vector<UrlLauncher*> services;
     std::vector<std::shared_ptr<void>> kept;
