@@ -264,6 +264,15 @@ void send_click(QWidget* widget) {
     QApplication::sendEvent(widget, &release);
 }
 
+void scroll_to(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(widget, 0, 16);
+            return;
+        }
+    }
+}
+
 // Runs one step; false when it could not (the control is missing, a wait ran out).
 bool run_step(VeltranoUI& ui, QWidget* window, const QString& step, const Options& options, int* status) {
     const QString verb = step.section(':', 0, 0);
@@ -304,18 +313,14 @@ bool run_step(VeltranoUI& ui, QWidget* window, const QString& step, const Option
         target->setFocus(Qt::TabFocusReason);
         send_key(Qt::Key_Return);
     } else if (verb == "focus") {
-        // As Tab would: the window then shows where the keyboard is.
+        // As Tab would: the window then shows where the keyboard is, and the control is in view.
         window->setAttribute(Qt::WA_KeyboardFocusChange);
         target->setFocus(Qt::TabFocusReason);
+        scroll_to(target);
     } else if (verb == "hover") {
         QCursor::setPos(target->mapToGlobal(target->rect().center()));
     } else if (verb == "scroll") {
-        for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
-            if (auto* area = qobject_cast<QScrollArea*>(up)) {
-                area->ensureWidgetVisible(target);
-                break;
-            }
-        }
+        scroll_to(target);
     } else if (verb == "open") {
         auto* combo = qobject_cast<QComboBox*>(target);
         if (!combo) return false;
