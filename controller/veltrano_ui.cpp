@@ -45,6 +45,7 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform_, std::unique_ptr<Brid
     page.set_on_resize([this](const ui::ResizeEvent& e) { on_resize(e); });
     page.set_on_close([this] { return shutdown(); });
     page.set_on_disconnect([this] { return shutdown(); });
+    page.set_on_escape([this] { cancel_confirmations(); });
     page.register_service(*_launcher);
 
     render();
@@ -88,6 +89,15 @@ void VeltranoUI::switch_to(int tab) {
     downgrade_armed = false;
     client_armed = false;
     notice.clear();
+    page.start_new_screen();
+    render();
+}
+
+void VeltranoUI::cancel_confirmations() {
+    if (!patch_armed && !downgrade_armed && !client_armed) return;
+    patch_armed = false;
+    downgrade_armed = false;
+    client_armed = false;
     render();
 }
 
