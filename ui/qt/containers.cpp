@@ -33,7 +33,9 @@ void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
     }
 }
 
-// A thin rounded handle on no track, in the page's colours, instead of the style's grey bar.
+// A slim rounded handle on a faint track, in the page's colours, instead of the style's grey bar:
+// the track in the outline colour, the handle in the muted text colour, brighter under the pointer
+// and in the accent while dragged.
 class SlimScrollBar final : public QScrollBar {
 public:
     SlimScrollBar() : QScrollBar(Qt::Vertical) { setAttribute(Qt::WA_Hover); }
@@ -43,21 +45,30 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        // The style still decides where the handle is, so dragging it matches what is drawn.
-        const QRectF handle =
-            QRectF(style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this))
-                .adjusted(2, 2, -2, -2);
-        QColor color = palette().color(QPalette::Mid);
-        if (isSliderDown()) {
-            color = palette().color(QPalette::PlaceholderText);
-        } else if (underMouse()) {
-            color = lighter_by(color, 0.15);
-        }
+        const bool pointed = underMouse() || isSliderDown();
+        const qreal breadth = pointed ? 8 : 6;
+        const qreal left = (width() - breadth) / 2.0;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+
+        QColor track = palette().color(QPalette::Mid);
+        track.setAlphaF(0.6);
+        painter.setBrush(track);
+        const QRectF rail(left, 2, breadth, height() - 4);
+        painter.drawRoundedRect(rail, breadth / 2, breadth / 2);
+
+        // The style still decides where the handle is, so dragging it matches what is drawn.
+        const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QRectF handle(left, slider.top() + 2, breadth, slider.height() - 4);
+        QColor color = palette().color(QPalette::PlaceholderText);
+        if (isSliderDown()) {
+            color = palette().color(QPalette::Highlight);
+        } else {
+            color.setAlphaF(underMouse() ? 0.9 : 0.65);
+        }
         painter.setBrush(color);
-        painter.drawRoundedRect(handle, handle.width() / 2, handle.width() / 2);
+        painter.drawRoundedRect(handle, breadth / 2, breadth / 2);
     }
 };
 
@@ -260,9 +271,12 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(box, look_.radius, look_.radius);
-        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 20 : 12));
+        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 24 : 16));
+        paint_hover_line(painter, box, look_.radius, palette().color(QPalette::WindowText));
     }
-    if (shows_focus_ring(this)) paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight));
+    if (shows_focus_ring(this)) {
+        paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
+    }
 }
 
 void BoxWidget::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event, pressable()); }

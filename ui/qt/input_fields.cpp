@@ -51,7 +51,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) ink.setAlphaF(0.5);
     painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
                        icon_pixmap(icon_, ink, side, devicePixelRatioF()));
-    if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight));
+    if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {
@@ -299,7 +299,7 @@ void CheckboxView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(label.x(), 0, label.width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      text());
     if (shows_focus_ring(this)) {
-        paint_focus_ring(painter, box.adjusted(-3, -3, 3, 3), 6, palette().color(QPalette::Highlight));
+        paint_focus_ring(painter, box.adjusted(-4, -4, 4, 4), 7, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
     }
 }
 

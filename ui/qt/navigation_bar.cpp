@@ -60,7 +60,7 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     painter.setPen(selected_ ? bar_->selected_ink : bar_->ink);
     const QRect line(0, static_cast<int>(pill.bottom()) + 4, width(), kLabelSize + 6);
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(label_, Qt::ElideRight, width()));
-    if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-3, -3, 3, 3), kIndicatorHeight / 2.0 + 3, bar_->active_ink);
+    if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-4, -4, 4, 4), kIndicatorHeight / 2.0 + 4, bar_->active_ink, palette().color(QPalette::Window));
 }
 
 void NavigationItem::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event); }
