@@ -4,12 +4,15 @@
 #include "graphics.hpp"
 #include "input_fields.hpp"
 #include "paint.hpp"
+#include "window_fit.hpp"
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QStyle>
 #include <QUrl>
@@ -50,12 +53,23 @@ protected:
         QWidget::resizeEvent(event);
         page_.resized();
     }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (!shown_) page_.shown_first();
+        shown_ = true;
+    }
 
 private:
     QtPage& page_;
+    bool shown_ = false;
 };
 
 namespace {
+
+constexpr QSize kPreferredSize(1280, 800);
+constexpr QSize kMinimumSize(360, 420);
+// A title bar and borders as desktops draw them, until the real frame is known.
+constexpr QMargins kExpectedFrame(8, 32, 8, 8);
 
 // The root of the tree fills the page's content area.
 class RootHost final : public ChildHost {
@@ -137,8 +151,7 @@ QtPage::QtPage()
       self_(std::make_shared<QtPage*>(this)) {
     ensure_assets();
     install_accessibility();
-    window_->resize(1280, 800);
-    window_->setMinimumSize(360, 420);
+    place_on_screen(kExpectedFrame);
     window_->setAutoFillBackground(true);
     // The window itself holds the focus until the user moves it: no control is pressed by a stray key,
     // and Tab starts at the first one.
@@ -149,6 +162,29 @@ QtPage::QtPage()
     root_layout_->setSpacing(0);
     // Persistent controls wait here while no slot shows them.
     parking_->hide();
+}
+
+void QtPage::place_on_screen(const QMargins& frame) {
+    const QScreen* screen = window_->screen();
+    if (!screen) {
+        window_->setMinimumSize(kMinimumSize);
+        window_->resize(kPreferredSize);
+        return;
+    }
+    const Placement placement = fit_window(kPreferredSize, kMinimumSize, screen->availableGeometry(), frame);
+    window_->setMinimumSize(placement.minimum);
+    window_->resize(placement.size);
+    window_->move(placement.frame_top_left);
+    placed_size_ = placement.size;
+}
+
+void QtPage::shown_first() {
+    // The frame is only known once the window exists; unless someone sized the window since, it is
+    // placed again with it.
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || window_->size() != placed_size_) return;
+    const QMargins frame = handle->frameMargins();
+    if (!frame.isNull() && frame != kExpectedFrame) place_on_screen(frame);
 }
 
 QtPage::~QtPage() {

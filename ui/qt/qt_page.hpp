@@ -14,7 +14,9 @@
 #include "ui/qt/reconciler.hpp"
 #include "ui/qt/view_state.hpp"
 
+#include <QMargins>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -84,6 +86,9 @@ private:
     // From the window.
     bool accept_close();
     void resized();
+    void shown_first();
+    // The preferred size, or what of it fits the screen with `frame` round it; centred there.
+    void place_on_screen(const QMargins& frame);
 
     void request_exit(const std::function<QCoro::Task<>()>& handler);
     void exit_done();
@@ -109,6 +114,7 @@ private:
     std::optional<Node> pending_;
     bool updating_ = false;
     bool again_ = false;
+    QSize placed_size_;
 
     struct SlotEntry {
         NodeView* view = nullptr;
