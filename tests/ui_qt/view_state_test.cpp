@@ -12,6 +12,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+// Readable names in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace veltrano::ui::qt::testing {
 namespace {
 

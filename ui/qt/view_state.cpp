@@ -270,8 +270,20 @@ void ViewState::restore_scroll(const Mount& root) {
         // or went, is kept in view, and a control the focus moved to is brought into it.
         int value = c->value;
         const int view = column->viewport()->height();
-        if (shown_in(column, focused) && ((c->focus_in_view && focused == turn_focus_) || focused == moved_to_)) {
+        if (shown_in(column, focused) && c->focus_in_view && focused == turn_focus_) {
             value = showing(value, box_in(column, focused), view);
+        } else if (shown_in(column, focused) && focused == moved_to_) {
+            // A control the focus went to comes into view, but hides no banner the user is reading.
+            QRect wanted = box_in(column, focused);
+            bool fits = true;
+            for (const QPointer<QWidget>& banner : banners_) {
+                if (!shown_in(column, banner)) continue;
+                const QRect box = box_in(column, banner);
+                if (box.top() < c->value || box.bottom() >= c->value + view) continue;
+                wanted = wanted.united(box);
+                fits = fits && wanted.height() + 2 * kMargin < view;
+            }
+            if (fits) value = showing(value, wanted, view);
         }
         for (const QPointer<QWidget>& banner : appeared_) {
             if (!shown_in(column, banner)) continue;
