@@ -107,6 +107,13 @@ TEST_F(TextFieldTest, TheRevealToggleFollowsTheFieldsEnabledState) {
     QTest::mouseClick(reveal, Qt::LeftButton);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
 
+    // From the keyboard, Enter and Space press it as any button.
+    reveal->setFocus();
+    QTest::keyClick(reveal, Qt::Key_Return);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    QTest::keyClick(reveal, Qt::Key_Space);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+
     // Disabled again while shown: it hides.
     model.set_enabled(false);
     page.update();

@@ -54,6 +54,15 @@ void IconButton::paintEvent(QPaintEvent*) {
     if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
 }
 
+void IconButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses it as Space does, like every other button of the page.
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void IconButton::enterEvent(QEnterEvent* event) {
     update();
     QAbstractButton::enterEvent(event);
