@@ -203,7 +203,7 @@ TEST_F(ViewStateTest, ANewScreenStartsAtItsTopWithTheFocusAtItsStart) {
     EXPECT_EQ(focused_name(), "홈");
 }
 
-TEST_F(ViewStateTest, ANewBannerIsBroughtIntoViewUnlessItIsInViewOrTakesTheOnesPlace) {
+TEST_F(ViewStateTest, ABannerWithNewsComesIntoViewUnlessItIsInView) {
     shape.head = 400;
     shape.lines = 6;
     shape.tail = 600;
@@ -225,21 +225,30 @@ TEST_F(ViewStateTest, ANewBannerIsBroughtIntoViewUnlessItIsInViewOrTakesTheOnesP
     EXPECT_TRUE(named("설치 실행")->hasFocus());
     EXPECT_LT(bar()->value(), value);
 
-    // Gone and back within one turn of the event loop (a notice followed by the next): it stays as it
-    // was, and the view with it.
+    // Out of view, taken away and put back within one turn of the event loop with the same words: no
+    // news, nothing moves. With other words (the next notice): news, it comes into view.
     ScrollColumn* column = shown<ScrollColumn>().at(0);
-    bar()->setValue(banner->mapTo(column->content(), QPoint(0, banner->height())).y() + 20);
-    const int scrolled = bar()->value();
-    ASSERT_EQ(in_view(label("✓ 완료")), -1);
-    shape.banner = false;
-    page.replace_content(shape.build());
-    page.update();
-    shape.banner = true;
-    shape.banner_text = "✓ 다시 완료";
-    page.replace_content(shape.build());
-    page.update();
-    settle();
-    EXPECT_EQ(bar()->value(), scrolled);
+    for (const char* words : {"✓ 완료", "✓ 다시 완료"}) {
+        bar()->setValue(label("✓ 완료") ? label("✓ 완료")->mapTo(column->content(), QPoint(0, 80)).y() : 0);
+        const int scrolled = bar()->value();
+        ASSERT_GT(scrolled, 0);
+        ASSERT_EQ(in_view(label("✓ 완료")), -1);
+        shape.banner = false;
+        page.replace_content(shape.build());
+        page.update();
+        shape.banner = true;
+        shape.banner_text = words;
+        page.replace_content(shape.build());
+        page.update();
+        settle();
+        QLabel* now = label(QString::fromUtf8(words));
+        ASSERT_TRUE(now);
+        if (shape.banner_text == "✓ 완료") {
+            EXPECT_EQ(bar()->value(), scrolled);
+        } else {
+            EXPECT_GE(in_view(now), 0);
+        }
+    }
 
     // In view already: nothing moves.
     shape.banner = false;

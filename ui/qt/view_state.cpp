@@ -1,5 +1,6 @@
 #include "view_state.hpp"
 
+#include "accessibility.hpp"
 #include "containers.hpp"
 
 #include <QApplication>
@@ -86,21 +87,22 @@ void ViewState::rebuild_chain(const Mount& root) {
     chain_.assign(widgets.begin(), widgets.end());
 }
 
-int ViewState::place_of(const QWidget* widget) {
-    const QWidget* parent = widget->parentWidget();
-    return parent && parent->layout() ? parent->layout()->indexOf(const_cast<QWidget*>(widget)) : -1;
+ViewState::Said ViewState::said_by(const QWidget* banner) {
+    const QWidget* parent = banner->parentWidget();
+    const int place = parent && parent->layout() ? parent->layout()->indexOf(const_cast<QWidget*>(banner)) : -1;
+    return Said{parent, place, texts_inside(banner)};
 }
 
 void ViewState::open_turn(const Mount& root) {
     if (turn_open_) return;
     // The renders until the event loop runs again are one change to the user, who sees none of the
     // steps between: scroll positions are worked out from where they were when the turn began, and a
-    // banner that goes and comes back at its place within it (a notice replaced by the next) did not
-    // newly appear.
+    // banner is news when, at the turn's end, it says something that did not stand at its place at the
+    // turn's start (a notice taken away and put back with the same words within the turn is not).
     turn_open_ = true;
     turn_focus_ = window_->focusWidget();
     std::erase_if(banners_, [this](const QPointer<QWidget>& b) { return !b || !b->isVisibleTo(window_); });
-    for (const QPointer<QWidget>& banner : banners_) turn_banners_.emplace_back(banner->parentWidget(), place_of(banner));
+    for (const QPointer<QWidget>& banner : banners_) turn_banners_.push_back(said_by(banner));
     std::vector<ScrollColumn*> found;
     collect_columns(root, found);
     for (ScrollColumn* column : found) {
@@ -137,10 +139,15 @@ void ViewState::after(const Mount& root, bool changed, const std::vector<QPointe
         // Positions are only known once the layouts have run; they run now, before anything paints.
         for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const QPointer<QWidget>& banner : new_banners) {
-            if (!banner) continue;
-            banners_.push_back(banner);
-            const std::pair<QWidget*, int> place{banner->parentWidget(), place_of(banner)};
-            if (std::find(turn_banners_.begin(), turn_banners_.end(), place) == turn_banners_.end()) appeared_.push_back(banner);
+            if (banner) banners_.push_back(banner);
+        }
+        // What a banner says, where it stands, against the turn's start: news is what is not there.
+        appeared_.clear();
+        for (const QPointer<QWidget>& banner : banners_) {
+            if (!banner || !banner->isVisibleTo(window_)) continue;
+            if (std::find(turn_banners_.begin(), turn_banners_.end(), said_by(banner)) == turn_banners_.end()) {
+                appeared_.push_back(banner);
+            }
         }
         restore_focus();
         restore_scroll(root);

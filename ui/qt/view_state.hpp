@@ -12,13 +12,14 @@
 //
 // Each scrolled column keeps its scroll position, except that the focused control, when it was in
 // view, stays in view when something above it comes or goes. A notice or result banner that appears
-// is brought into view, by as little scrolling as shows it (with the focused control when both fit);
-// one that replaces another at its place within the same turn of the event loop (the progress notice
-// followed by the outcome) counts as the same. A new screen starts at its top.
+// is brought into view, by as little scrolling as shows it (with the focused control when both fit),
+// and so is one whose words changed; one taken away and put back unchanged within the same turn of
+// the event loop is not news. A new screen starts at its top.
 
 #include "ui/qt/reconciler.hpp"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <vector>
@@ -65,7 +66,14 @@ private:
         bool active = false;
     };
 
-    static int place_of(const QWidget* widget);
+    // A banner's place (its parent and index there) and its words.
+    struct Said {
+        const QWidget* parent = nullptr;
+        int place = -1;
+        QString words;
+        bool operator==(const Said&) const = default;
+    };
+    static Said said_by(const QWidget* banner);
     void open_turn(const Mount& root);
     void close_turn();
     void rebuild_chain(const Mount& root);
@@ -98,7 +106,7 @@ private:
     bool turn_open_ = false;
     QPointer<QWidget> turn_focus_;
     std::vector<Column> columns_;
-    std::vector<std::pair<QWidget*, int>> turn_banners_;
+    std::vector<Said> turn_banners_;
     std::vector<QPointer<QWidget>> appeared_;
     QPointer<QWidget> moved_to_;
     bool rendering_ = false;
