@@ -237,6 +237,7 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
 
     // Another screen starts at its top.
     click("설정");
+    QCoreApplication::processEvents();
     EXPECT_EQ(content(window)->verticalScrollBar()->value(), 0);
 }
 

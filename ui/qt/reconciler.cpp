@@ -174,15 +174,14 @@ void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount
         for (std::size_t j = 0; j < now.children.size(); ++j) mounts.push_back(build(now.children[j], host, static_cast<int>(j)));
         return;
     }
-    const std::vector<std::pair<int, int>> pairs = match_children(was, now.children);
-    if (pairs.size() == was.size() && pairs.size() == now.children.size()) {
-        bool in_place = true;
-        for (const auto& [i, j] : pairs) in_place = in_place && i == j;
-        if (in_place) {
-            for (std::size_t i = 0; i < mounts.size(); ++i) sync(&was[i], now.children[i], mounts[i], host, static_cast<int>(i));
-            return;
-        }
+    // The common case, checked without building pairs: the same kinds at the same places.
+    bool in_place = was.size() == now.children.size();
+    for (std::size_t i = 0; in_place && i < was.size(); ++i) in_place = same_widget_kind(was[i], now.children[i]);
+    if (in_place) {
+        for (std::size_t i = 0; i < mounts.size(); ++i) sync(&was[i], now.children[i], mounts[i], host, static_cast<int>(i));
+        return;
     }
+    const std::vector<std::pair<int, int>> pairs = match_children(was, now.children);
 
     // What no child of `now` takes goes first, so that the places left are those of the kept ones.
     std::vector<int> taken_by(was.size(), -1);

@@ -117,6 +117,17 @@ void ViewState::open_turn(const Mount& root) {
 }
 
 void ViewState::close_turn() {
+    // The scroll positions need where things stand, which the layouts only know once they ran; they
+    // run here, once for all the renders of the turn and before anything paints (painting waits
+    // behind every other posted event).
+    if (scroll_due_ && root_) {
+        rendering_ = true;
+        for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        restore_scroll(*root_);
+        rendering_ = false;
+    }
+    scroll_due_ = false;
+    turn_new_screen_ = false;
     turn_open_ = false;
     turn_focus_ = nullptr;
     turn_banners_.clear();
@@ -127,17 +138,18 @@ void ViewState::close_turn() {
 
 void ViewState::before(const Mount& root) {
     rendering_ = true;
+    root_ = &root;
     open_turn(root);
-    old_chain_ = chain_;
     // The window's own focus, which it keeps while another window is active.
     focus_ = window_->focusWidget();
 }
 
 void ViewState::after(const Mount& root, bool changed, const std::vector<QPointer<QWidget>>& new_banners) {
-    if (changed || chain_.empty()) rebuild_chain(root);
+    if (changed || chain_.empty()) {
+        old_chain_ = std::move(chain_);
+        rebuild_chain(root);
+    }
     if (changed || new_screen_) {
-        // Positions are only known once the layouts have run; they run now, before anything paints.
-        for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const QPointer<QWidget>& banner : new_banners) {
             if (banner) banners_.push_back(banner);
         }
@@ -149,8 +161,10 @@ void ViewState::after(const Mount& root, bool changed, const std::vector<QPointe
                 appeared_.push_back(banner);
             }
         }
+        // The focus cannot wait: it must not stay on a widget that went.
         restore_focus();
-        restore_scroll(root);
+        turn_new_screen_ = turn_new_screen_ || new_screen_;
+        scroll_due_ = true;
     }
     new_screen_ = false;
     old_chain_.clear();
@@ -266,9 +280,7 @@ void ViewState::restore_scroll(const Mount& root) {
         if (!column->isVisible()) continue;
         QScrollBar* bar = column->verticalScrollBar();
         auto c = std::find_if(columns_.begin(), columns_.end(), [column](const Column& k) { return k.column == column; });
-        if (new_screen_) {
-            if (c == columns_.end()) c = columns_.insert(columns_.end(), Column{column, 0, false});
-            *c = Column{column, 0, false};
+        if (turn_new_screen_) {
             bar->setValue(0);
             continue;
         }

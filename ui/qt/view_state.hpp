@@ -1,6 +1,8 @@
 #pragma once
 // The user's place in the window, which a render must not move: the keyboard focus and the scroll
-// position of each scrolled column. Taken before the reconciler changes the widgets, put back after.
+// position of each scrolled column. Taken before the reconciler changes the widgets; the focus is put
+// back after each render, the scroll positions once the renders of a turn of the event loop are done
+// and the layouts have run, before anything paints.
 // Also the keyboard's walk through the controls (Tab and Shift+Tab), in tree order, which is the order
 // they stand on screen.
 //
@@ -98,12 +100,16 @@ private:
     // Every banner on screen.
     std::vector<QPointer<QWidget>> banners_;
 
-    // This render: the keyboard order and the focus before it.
+    // This render: the keyboard order and the focus before it. Widgets a render lets go are deleted
+    // later, never during it, so a plain pointer holds for the render.
     std::vector<QPointer<QWidget>> old_chain_;
-    QPointer<QWidget> focus_;
+    QWidget* focus_ = nullptr;
 
     // This turn of the event loop: how things stood when it began, and what its renders did.
+    const Mount* root_ = nullptr;
     bool turn_open_ = false;
+    bool turn_new_screen_ = false;
+    bool scroll_due_ = false;
     QPointer<QWidget> turn_focus_;
     std::vector<Column> columns_;
     std::vector<Said> turn_banners_;
