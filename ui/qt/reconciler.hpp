@@ -69,7 +69,7 @@ std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before,
 // A notice or result banner: a box framed all round that leads with an icon.
 bool is_banner(const Node& node);
 
-// The widgets Tab should visit, in tree order.
+// The widgets that may hold the focus, in tree order (see NodeView::focus_chain).
 void collect_focus_chain(const Mount& mount, std::vector<QWidget*>& out);
 
 }  // namespace veltrano::ui::qt
