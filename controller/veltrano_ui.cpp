@@ -49,6 +49,7 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridg
     page.set_on_resize([this](const ui::ResizeEvent& e) { on_resize(e); });
     page.set_on_close([this] { return shutdown(); });
     page.set_on_disconnect([this] { return shutdown(); });
+    page.set_on_escape([this] { cancel_confirmations(); });
     page.register_service(*_launcher);
 
     render();
@@ -127,6 +128,15 @@ void VeltranoUI::switch_to(int tab) {
     state.downgrade_armed = false;
     state.client_armed = false;
     state.notice.clear();
+    page.start_new_screen();
+    changed();
+}
+
+void VeltranoUI::cancel_confirmations() {
+    if (!state.patch_armed && !state.downgrade_armed && !state.client_armed) return;
+    state.patch_armed = false;
+    state.downgrade_armed = false;
+    state.client_armed = false;
     changed();
 }
 

@@ -53,6 +53,8 @@ public:
     void render();
     void on_resize(const ui::ResizeEvent& e);
     void switch_to(int tab);
+    // Escape: an armed confirmation goes back to its first press; nothing starts.
+    void cancel_confirmations();
     // The one road to the backend: the response data, or nothing when the request failed or was
     // dropped because another one was running.
     QCoro::Task<std::optional<Json>> _execute(std::string op, std::optional<Json> args = std::nullopt);

@@ -2,6 +2,7 @@
 // files, from a scripted client state or against the stand-in backend.
 //
 //   veltrano-screenshot --out DIR [--name NAME] [--tabs 0,1,2,3,4] [--layouts wide,narrow,tall]
+//                       [--screen WIDTHxHEIGHT] [--scale FACTOR] [--steps STEP,STEP...]
 //                       (--state FILE.json | --sim [--do ACTION,ACTION...])
 //
 // A state file holds client-state fields to set before rendering, by their names: "tab", "status",
@@ -13,6 +14,25 @@
 // the file VELTRANO_SIM_CONFIG names), sign_out,
 // discover_games, check_latest, check_previous, apply_patch, apply_downgrade, refresh_settings,
 // check_client, apply_client_update. Each screen is written as NAME-SCREEN-LAYOUT.png.
+//
+// The window sits on one virtual screen of --screen device pixels (3840x2400 unless given) at
+// --scale (1 unless given), as a Windows display scaled to 150 % is 1.5. The layout "default" keeps
+// the size the window chose for itself on that screen.
+//
+// With --steps the window is shown once, in the first layout on the first screen of --tabs, and the
+// steps act on it as a user would, in order; only "shot" writes a file (NAME-LABEL.png). Controls are
+// named as assistive technology names them (a button's label, a field's caption):
+//   shot:LABEL     the window and any popup open over it
+//   tab:N          the navigation to screen N
+//   click:NAME     a left click in the middle of the control
+//   press:NAME     the control takes the keyboard focus and Enter is pressed on it
+//   focus:NAME     the control takes the keyboard focus as from Tab
+//   hover:NAME     the pointer rests over the control
+//   scroll:NAME    the scrolled content shows the control
+//   key:KEY        Tab, Backtab, Return, Space, Escape, Up, Down, Left, Right to the focused control
+//   open:NAME      the dropdown's list opens
+//   wait:idle      until no request runs; wait:running until a patch, rollback or update runs;
+//   wait:MS        that many milliseconds
 
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/failures.hpp"
@@ -20,15 +40,26 @@
 #include "ui/qt/qt_page.hpp"
 #include "ui/qt/run_window.hpp"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -45,7 +76,7 @@ struct Layout {
 };
 const std::map<QString, Layout> kLayouts{
     {"wide", {"wide", 1280, 800}}, {"narrow", {"narrow", 420, 860}}, {"tall", {"tall", 1280, 1900}},
-    {"narrow-tall", {"narrow-tall", 420, 2600}}};
+    {"narrow-tall", {"narrow-tall", 420, 2600}}, {"default", {"default", 0, 0}}};
 
 // A bridge that is there (or not) but answers nothing: scripted states are rendered, not run.
 class ScriptedBridge final : public veltrano::Bridge {
@@ -66,6 +97,17 @@ void pump(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until `done`, at most `ms` milliseconds; whether it came true.
+bool pump_until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        pump(20);
+    }
+    return true;
 }
 
 template <typename T>
@@ -134,6 +176,9 @@ struct Options {
     QString state_file;
     bool sim = false;
     QStringList actions;
+    QStringList steps;
+    QSize screen{3840, 2400};
+    double scale = 1;
 };
 
 std::optional<Options> parse(const QStringList& words) {
@@ -146,8 +191,14 @@ std::optional<Options> parse(const QStringList& words) {
         else if (word == "--name" && has_value) options.name = words[++i];
         else if (word == "--state" && has_value) options.state_file = words[++i];
         else if (word == "--do" && has_value) options.actions = words[++i].split(',', Qt::SkipEmptyParts);
+        else if (word == "--steps" && has_value) options.steps = words[++i].split(',', Qt::SkipEmptyParts);
         else if (word == "--layouts" && has_value) options.layouts = words[++i].split(',', Qt::SkipEmptyParts);
-        else if (word == "--tabs" && has_value) {
+        else if (word == "--scale" && has_value) options.scale = words[++i].toDouble();
+        else if (word == "--screen" && has_value) {
+            const QStringList sides = words[++i].split('x');
+            if (sides.size() != 2) return std::nullopt;
+            options.screen = QSize(sides[0].toInt(), sides[1].toInt());
+        } else if (word == "--tabs" && has_value) {
             options.tabs.clear();
             for (const QString& tab : words[++i].split(',', Qt::SkipEmptyParts)) options.tabs << tab.toInt();
         } else {
@@ -155,6 +206,7 @@ std::optional<Options> parse(const QStringList& words) {
         }
     }
     if (options.sim == !options.state_file.isEmpty()) return std::nullopt;
+    if (options.scale < 1 || options.scale > 4 || options.screen.isEmpty() || options.layouts.isEmpty()) return std::nullopt;
     for (const QString& layout : options.layouts) {
         if (!kLayouts.count(layout)) return std::nullopt;
     }
@@ -167,9 +219,126 @@ Json read_json_file(const QString& path) {
     return Json::parse(file.readAll().toStdString(), nullptr, false);
 }
 
+// The shown widget that assistive technology calls `name`; controls before plain texts.
+QWidget* named(QWidget* window, const QString& name) {
+    QWidget* text = nullptr;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        // A combo box on Linux reports its current text as its name; its own name still counts.
+        if (!face || (face->text(QAccessible::Name) != name && widget->accessibleName() != name)) continue;
+        if (face->role() != QAccessible::StaticText) return widget;
+        if (!text) text = widget;
+    }
+    return text;
+}
+
+// The window with whatever popup is open over it.
+QPixmap grab_with_popups(QWidget* window) {
+    QPixmap shot = window->grab();
+    QPainter painter(&shot);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible() || !(top->windowType() == Qt::Popup)) continue;
+        painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab());
+    }
+    return shot;
+}
+
+void send_key(int key) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (!target) return;
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void send_click(QWidget* widget) {
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+void scroll_to(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(widget, 0, 16);
+            return;
+        }
+    }
+}
+
+// Runs one step; false when it could not (the control is missing, a wait ran out).
+bool run_step(VeltranoUI& ui, QWidget* window, const QString& step, const Options& options, int* status) {
+    const QString verb = step.section(':', 0, 0);
+    const QString arg = step.section(':', 1);
+    const std::map<QString, int> keys{{"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab}, {"Return", Qt::Key_Return},
+                                      {"Space", Qt::Key_Space},   {"Escape", Qt::Key_Escape},   {"Up", Qt::Key_Up},
+                                      {"Down", Qt::Key_Down},     {"Left", Qt::Key_Left},       {"Right", Qt::Key_Right}};
+    if (verb == "shot") {
+        const QString file = QDir(options.out).filePath(QStringLiteral("%1-%2.png").arg(options.name, arg));
+        if (!grab_with_popups(window).save(file)) *status = 1;
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    }
+    if (verb == "tab") {
+        ui.switch_to(arg.toInt());
+        return true;
+    }
+    if (verb == "key") {
+        const auto key = keys.find(arg);
+        if (key == keys.end()) return false;
+        send_key(key->second);
+        return true;
+    }
+    if (verb == "wait") {
+        if (arg == "idle") return pump_until([&] { return !ui.state.busy; }, 30000);
+        if (arg == "running") {
+            return pump_until([&] { return ui.state.patch_running || ui.state.downgrade_running || ui.state.client_running; }, 30000);
+        }
+        pump(arg.toInt());
+        return true;
+    }
+    QWidget* target = named(window, arg);
+    if (!target) return false;
+    if (verb == "click") {
+        send_click(target);
+    } else if (verb == "press") {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        target->setFocus(Qt::TabFocusReason);
+        send_key(Qt::Key_Return);
+    } else if (verb == "focus") {
+        // As Tab would: the window then shows where the keyboard is, and the control is in view.
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        target->setFocus(Qt::TabFocusReason);
+        scroll_to(target);
+    } else if (verb == "hover") {
+        QCursor::setPos(target->mapToGlobal(target->rect().center()));
+    } else if (verb == "scroll") {
+        scroll_to(target);
+    } else if (verb == "open") {
+        auto* combo = qobject_cast<QComboBox*>(target);
+        if (!combo) return false;
+        combo->showPopup();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QCoro::Task<> shoot(Options options, int* status) {
     veltrano::ui::qt::QtPage page;
     page.show();
+    // Focus and keys only reach an active window.
+    page.window()->activateWindow();
+    pump_until([&] { return QApplication::activeWindow() == page.window(); }, 2000);
     std::unique_ptr<VeltranoUI> ui;
     if (options.sim) {
         ui = std::make_unique<VeltranoUI>(page, veltrano::Platform::windows);
@@ -189,19 +358,39 @@ QCoro::Task<> shoot(Options options, int* status) {
     }
 
     QDir().mkpath(options.out);
-    for (const QString& layout_name : options.layouts) {
-        const Layout& layout = kLayouts.at(layout_name);
-        page.window()->resize(layout.width, layout.height);
+    const auto fit = [&](const Layout& layout) {
+        if (layout.width > 0) page.window()->resize(layout.width, layout.height);
         pump(50);
-        for (int tab : options.tabs) {
-            if (tab < 0 || tab > 4) continue;
-            // Shown as they are: switching screens would clear the notice and the confirmations.
-            ui->state.active_tab = tab;
+    };
+    if (!options.steps.isEmpty()) {
+        fit(kLayouts.at(options.layouts.front()));
+        if (!options.tabs.isEmpty()) {
+            ui->state.active_tab = std::clamp(options.tabs.front(), 0, 4);
             ui->render();
+        }
+        pump(80);
+        for (const QString& step : options.steps) {
+            if (!run_step(*ui, page.window(), step, options, status)) {
+                std::fprintf(stderr, "step %s failed\n", qPrintable(step));
+                *status = 1;
+            }
             pump(80);
-            const QString file = QDir(options.out).filePath(QStringLiteral("%1-%2-%3.png").arg(options.name, kScreenNames[tab], layout.name));
-            if (!page.window()->grab().save(file)) *status = 1;
-            std::printf("%s\n", qPrintable(file));
+        }
+    } else {
+        for (const QString& layout_name : options.layouts) {
+            const Layout& layout = kLayouts.at(layout_name);
+            fit(layout);
+            for (int tab : options.tabs) {
+                if (tab < 0 || tab > 4) continue;
+                // Shown as they are: switching screens would clear the notice and the confirmations.
+                ui->state.active_tab = tab;
+                ui->render();
+                pump(80);
+                const QString file =
+                    QDir(options.out).filePath(QStringLiteral("%1-%2-%3.png").arg(options.name, kScreenNames[tab], layout.name));
+                if (!page.window()->grab().save(file)) *status = 1;
+                std::printf("%s\n", qPrintable(file));
+            }
         }
     }
     co_await ui->shutdown();
@@ -211,17 +400,35 @@ QCoro::Task<> shoot(Options options, int* status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    veltrano::ui::qt::load_fonts();
-    const auto options = parse(QCoreApplication::arguments());
+    QStringList words;
+    for (int i = 0; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    const auto options = parse(words);
     if (!options) {
-        std::fputs("usage: veltrano-screenshot --out DIR [--name NAME] [--tabs 0,1,...] [--layouts wide,narrow,tall,narrow-tall]\n"
+        std::fputs("usage: veltrano-screenshot --out DIR [--name NAME] [--tabs 0,1,...] [--layouts wide,narrow,tall,narrow-tall,default]\n"
+                   "                           [--screen WIDTHxHEIGHT] [--scale FACTOR] [--steps STEP,...]\n"
                    "                           (--state FILE.json | --sim [--do ACTION,...])\n",
                    stderr);
         return 2;
     }
+    // One virtual screen of the size asked for, scaled as Windows scales a display: by its logical DPI.
+    QTemporaryDir screen_dir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString config = screen_dir.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                "logicalDpi": %3, "logicalBaseDpi": 96, "dpr": 1}]})")
+                           .arg(options->screen.width())
+                           .arg(options->screen.height())
+                           .arg(qRound(96 * options->scale))
+                           .toUtf8());
+            file.close();
+        }
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    veltrano::ui::qt::load_fonts();
     int status = 0;
     QTimer::singleShot(0, [&] { shoot(*options, &status); });
     QApplication::exec();

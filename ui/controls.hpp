@@ -13,8 +13,15 @@ public:
     explicit TextField(bool password = false) : password_(password) {}
 
     const std::string& text() const { return text_; }
-    // Written by the controller, and by the host as the user types.
+    // Written by the controller; the host shows it at the next update.
     void set_text(std::string text) { text_ = std::move(text); }
+    // Written by the host, once for each change the user made, however it came (typing, pasting, undo,
+    // assistive technology).
+    void edit(std::string text) {
+        text_ = std::move(text);
+        if (on_edit_) on_edit_();
+    }
+    void set_on_edit(std::function<void()> handler) { on_edit_ = std::move(handler); }
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
@@ -32,6 +39,7 @@ private:
     bool enabled_ = true;
     bool password_;
     std::function<void()> on_submit_;
+    std::function<void()> on_edit_;
 };
 
 class Checkbox {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace veltrano::ui {
@@ -89,13 +91,28 @@ struct Children : std::vector<Node> {
 };
 
 // A handler of a control. What a handler does is not part of what the control looks like: a render
-// that only swaps handlers changes nothing on screen, so handlers always count as the same.
+// that only swaps handlers changes nothing on screen, so handlers always count as the same. It is
+// not callable itself, so that it turns into a plain std::function (never one wrapping it) where
+// the host keeps it; `run` calls it.
 template <typename Signature>
-struct Handler : std::function<Signature> {
-    using std::function<Signature>::function;
+class Handler {
+public:
     Handler() = default;
-    Handler(std::function<Signature> handler) : std::function<Signature>(std::move(handler)) {}
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Handler> && std::is_constructible_v<std::function<Signature>, F>)
+    Handler(F&& function) : function_(std::forward<F>(function)) {}
+
+    explicit operator bool() const { return static_cast<bool>(function_); }
+    operator const std::function<Signature>&() const { return function_; }
+    template <typename... Args>
+    void run(Args&&... args) const {
+        function_(std::forward<Args>(args)...);
+    }
+
     bool operator==(const Handler&) const { return true; }
+
+private:
+    std::function<Signature> function_;
 };
 
 struct Node {

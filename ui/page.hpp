@@ -44,6 +44,11 @@ public:
     // Replaces everything on the page with one tree; nothing shows until update().
     virtual void replace_content(Node tree) = 0;
     virtual void update() = 0;
+    // The next update shows another screen: it starts at its top. Any other update keeps the user's
+    // place (focus and scroll position).
+    virtual void start_new_screen() = 0;
+    // Escape that no control took for itself.
+    virtual void set_on_escape(std::function<void()> handler) = 0;
 
     // Closes the window from code.
     virtual void close_window() = 0;

@@ -36,3 +36,21 @@ TEST(Node, AnyOtherFieldChangesItsLook) {
 
 }  // namespace
 }  // namespace veltrano::ui
+
+namespace veltrano::ui {
+namespace {
+
+TEST(Node, AHandlerBecomesAPlainFunctionAsItIs) {
+    Node button;
+    std::function<void()> kept = button.on_click;
+    EXPECT_FALSE(kept) << "an empty handler stays empty, not a call of nothing";
+    int presses = 0;
+    button.on_click = [&] { ++presses; };
+    kept = button.on_click;
+    kept();
+    button.on_click.run();
+    EXPECT_EQ(presses, 2);
+}
+
+}  // namespace
+}  // namespace veltrano::ui

@@ -3,6 +3,7 @@
 #include "ui/controls.hpp"
 #include "ui/qt/controls.hpp"
 #include "ui/qt/input_fields.hpp"
+#include "ui/qt/reconciler.hpp"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -219,6 +220,95 @@ TEST_F(ReconcileTest, PersistentControlsKeepOneWidgetAndTakeTheirModelsState) {
     render(with(false));
     EXPECT_EQ(edit->text(), "");
     EXPECT_FALSE(edit->isEnabled());
+}
+
+// The shapes the screens are made of, as match_children sees them.
+Node panel_box(std::vector<Node> content) {
+    Node box = container(column(std::move(content), 14));
+    box.background = "#101C30";
+    box.border = Border{{1, 1, 1, 1}, "#243953"};
+    box.radius = 18;
+    return box;
+}
+
+Node banner_box(const std::string& line) {
+    Node content = row({icon("CHECK_CIRCLE", "#45E4AE", 22), text(line, 13, "#F0F8FF", true)}, 11);
+    content.wrap = true;
+    Node box = container(std::move(content));
+    box.background = "#12362A";
+    box.border = Border{{1, 1, 1, 1}, "#2E7D5B"};
+    box.radius = 12;
+    return box;
+}
+
+Node labelled(const std::string& label) {
+    Node button;
+    button.kind = Kind::button;
+    button.value = label;
+    return button;
+}
+
+TEST(MatchChildren, KeepsWhatStaysWhenSomethingComesOrGoesBeforeIt) {
+    const Node title = text("제목", 18, "#F0F8FF", true);
+    const Node note = text("설명", 12, "#95ADC7", false);
+    const Node done = text("✓ 완료", 13, "#45E4AE", true);
+    const Node tiles = responsive_row({}, 10, 10);
+    Node busy = row({spinner(22, 3, "#46DBFF"), labelled("설치 진행 중...")}, 12);
+    const Node headline = column({title}, 7);
+    const Node screen = column({panel_box({title})}, 16);
+    struct Case {
+        const char* what;
+        std::vector<Node> before, now;
+        std::vector<std::pair<int, int>> pairs;
+    };
+    const Case cases[] = {
+        {"same kinds in place", {title, labelled("a")}, {title, labelled("b")}, {{0, 0}, {1, 1}}},
+        {"a banner above three panels",
+         {panel_box({title}), panel_box({note}), panel_box({title})},
+         {banner_box("✓ 패치 완료"), panel_box({title}), panel_box({note}), panel_box({title})},
+         {{0, 1}, {1, 2}, {2, 3}}},
+        {"the banner goes", {banner_box("✓"), panel_box({title}), panel_box({title})}, {panel_box({title}), panel_box({title})}, {{1, 0}, {2, 1}}},
+        {"a notice between the headline and the screen",
+         {headline, spacer(4), screen, spacer(20)},
+         {headline, spacer(4), banner_box("확인 중"), screen, spacer(20)},
+         {{0, 0}, {1, 1}, {2, 3}, {3, 4}}},
+        {"a button turns into a spinner row", {title, note, labelled("설치"), note}, {title, note, busy, note}, {{0, 0}, {1, 1}, {3, 3}}},
+        {"a line above the button", {title, note, tiles, labelled("확인")}, {title, note, tiles, done, labelled("확인")},
+         {{0, 0}, {1, 1}, {2, 2}, {3, 4}}},
+        {"other kinds replace the rest", {title, note, note}, {title, labelled("둘")}, {{0, 0}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(match_children(c.before, c.now), c.pairs) << c.what;
+}
+
+TEST_F(ReconcileTest, ABannerAboveThePanelsLeavesTheirWidgetsAndFocus) {
+    const auto tree = [&](bool with_banner) {
+        std::vector<Node> blocks;
+        if (with_banner) blocks.push_back(banner_box("✓ 패치 완료"));
+        for (const char* label : {"하나", "둘", "셋"}) {
+            blocks.push_back(panel_box({text(label, 18, "#F0F8FF", true), labelled(std::string(label) + " 실행")}));
+        }
+        return column(std::move(blocks), 16);
+    };
+    render(tree(false));
+    const auto buttons = shown<FilledButton>();
+    FilledButton* third = nullptr;
+    for (FilledButton* b : buttons) third = b->pressable_name() == "셋 실행" ? b : third;
+    ASSERT_TRUE(third);
+    third->setFocus();
+    const std::set<QWidget*> widgets = all_widgets();
+    const Census before = page.census();
+
+    render(tree(true));
+    EXPECT_EQ(third->pressable_name(), "셋 실행");
+    EXPECT_TRUE(third->hasFocus());
+    EXPECT_EQ(page.census().removed, before.removed);
+    EXPECT_EQ(page.census().created, before.created + 4) << "the banner's box, row, icon and text";
+    std::set<QWidget*> now = all_widgets();
+    for (QWidget* w : widgets) EXPECT_TRUE(now.count(w));
+
+    render(tree(false));
+    EXPECT_TRUE(third->hasFocus());
+    EXPECT_EQ(page.census().created, before.created + 4);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "page_fixture.hpp"
 
+#include "ui/qt/window_fit.hpp"
+
+#include <QScreen>
+
 #include <qcoro/qcorosignal.h>
 
 #include <functional>
@@ -85,6 +89,51 @@ TEST_F(WindowTest, ResizeReportsTheContentSize) {
     EXPECT_EQ(sizes.back(), std::make_pair(900.0, 700.0));
     EXPECT_EQ(page.width(), 900);
     EXPECT_EQ(page.height(), 700);
+}
+
+TEST(WindowFit, ThePreferredSizeOrWhatFitsCentredOnTheFreeArea) {
+    const QSize preferred(1280, 800);
+    const QSize minimum(360, 420);
+    const QMargins frame(8, 32, 8, 8);
+    struct Case {
+        const char* screen;
+        QRect available;  // logical pixels, without the taskbar
+        QSize size;
+        QPoint corner;
+        QSize smallest;
+    };
+    const Case cases[] = {
+        {"3840x2160 at 100 %", {0, 0, 3840, 2112}, {1280, 800}, {1272, 636}, {360, 420}},
+        {"2560x1440 at 200 %", {0, 0, 1280, 696}, {1264, 656}, {0, 0}, {360, 420}},
+        {"1920x1080 at 150 %", {0, 0, 1280, 688}, {1264, 648}, {0, 0}, {360, 420}},
+        {"1366x768 at 100 %", {0, 0, 1366, 728}, {1280, 688}, {35, 0}, {360, 420}},
+        {"a second display to the left", {-1920, 0, 1920, 1040}, {1280, 800}, {-1608, 100}, {360, 420}},
+        {"800x600 at 200 %", {0, 0, 400, 300}, {384, 260}, {0, 0}, {360, 260}},
+    };
+    for (const Case& c : cases) {
+        const Placement placement = fit_window(preferred, minimum, c.available, frame);
+        EXPECT_EQ(placement.size, c.size) << c.screen;
+        EXPECT_EQ(placement.frame_top_left, c.corner) << c.screen;
+        EXPECT_EQ(placement.minimum, c.smallest) << c.screen;
+        EXPECT_TRUE(c.available.contains(QRect(placement.frame_top_left, placement.size.grownBy(frame)))) << c.screen;
+    }
+}
+
+// Run on the offscreen platform's own screen, and by CTest on displays of other sizes and scales.
+TEST(WindowFit, TheWindowOpensWithinItsScreen) {
+    QtPage page;
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.window()));
+    QWidget* window = page.window();
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_LE(window->height(), 800);
+    if (available.width() >= 1400 && available.height() >= 900) {
+        EXPECT_EQ(window->size(), QSize(1280, 800));
+    }
 }
 
 }  // namespace

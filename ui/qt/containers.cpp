@@ -1,5 +1,7 @@
 #include "containers.hpp"
 
+#include "view_state.hpp"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,7 +33,9 @@ void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
     }
 }
 
-// A thin rounded handle on no track, in the page's colours, instead of the style's grey bar.
+// A slim rounded handle on a faint track, in the page's colours, instead of the style's grey bar:
+// the track in the outline colour, the handle in the muted text colour, brighter under the pointer
+// and in the accent while dragged.
 class SlimScrollBar final : public QScrollBar {
 public:
     SlimScrollBar() : QScrollBar(Qt::Vertical) { setAttribute(Qt::WA_Hover); }
@@ -41,21 +45,30 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        // The style still decides where the handle is, so dragging it matches what is drawn.
-        const QRectF handle =
-            QRectF(style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this))
-                .adjusted(2, 2, -2, -2);
-        QColor color = palette().color(QPalette::Mid);
-        if (isSliderDown()) {
-            color = palette().color(QPalette::PlaceholderText);
-        } else if (underMouse()) {
-            color = lighter_by(color, 0.15);
-        }
+        const bool pointed = underMouse() || isSliderDown();
+        const qreal breadth = pointed ? 8 : 6;
+        const qreal left = (width() - breadth) / 2.0;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+
+        QColor track = palette().color(QPalette::Mid);
+        track.setAlphaF(0.6);
+        painter.setBrush(track);
+        const QRectF rail(left, 2, breadth, height() - 4);
+        painter.drawRoundedRect(rail, breadth / 2, breadth / 2);
+
+        // The style still decides where the handle is, so dragging it matches what is drawn.
+        const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const QRectF handle(left, slider.top() + 2, breadth, slider.height() - 4);
+        QColor color = palette().color(QPalette::PlaceholderText);
+        if (isSliderDown()) {
+            color = palette().color(QPalette::Highlight);
+        } else {
+            color.setAlphaF(underMouse() ? 0.9 : 0.65);
+        }
         painter.setBrush(color);
-        painter.drawRoundedRect(handle, handle.width() / 2, handle.width() / 2);
+        painter.drawRoundedRect(handle, breadth / 2, breadth / 2);
     }
 };
 
@@ -155,6 +168,7 @@ void LinearBox::show_node(const Node* before, const Node& now) {
 ScrollColumn::ScrollColumn(QWidget* parent)
     : QScrollArea(parent), content_(new QWidget), host_(content_, QBoxLayout::TopToBottom) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBar(new SlimScrollBar);
@@ -257,9 +271,12 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(box, look_.radius, look_.radius);
-        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 20 : 12));
+        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 24 : 16));
+        paint_hover_line(painter, box, look_.radius, palette().color(QPalette::WindowText));
     }
-    if (shows_focus_ring(this)) paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight));
+    if (shows_focus_ring(this)) {
+        paint_focus_ring(painter, box, look_.radius, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
+    }
 }
 
 void BoxWidget::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event, pressable()); }
@@ -273,7 +290,26 @@ void BoxWidget::keyPressEvent(QKeyEvent* event) {
         press();
         return;
     }
+    // Clickable boxes side by side or one above the other are a navigation: arrows move between them.
+    const int key = event->key();
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    const bool on = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (pressable() && (back || on) && event->modifiers() == Qt::NoModifier) {
+        if (QWidget* next = clickable_sibling(on)) focus_from_keyboard(next);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+QWidget* BoxWidget::clickable_sibling(bool forward) const {
+    const QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (!layout) return nullptr;
+    const int own = layout->indexOf(const_cast<BoxWidget*>(this));
+    for (int i = own + (forward ? 1 : -1); i >= 0 && i < layout->count(); i += forward ? 1 : -1) {
+        auto* box = qobject_cast<BoxWidget*>(layout->itemAt(i)->widget());
+        if (box && box->pressable() && box->isVisible() && box->isEnabled()) return box;
+    }
+    return nullptr;
 }
 
 void BoxWidget::enterEvent(QEnterEvent*) {

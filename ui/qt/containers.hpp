@@ -58,13 +58,23 @@ private:
 };
 
 // A column that scrolls vertically; frameless and see-through, so its parent's paint shows.
+// It takes the focus only from a click or from the page, never from Tab: the focus rests here when a
+// new screen starts or when the focused control can no longer hold it.
 class ScrollColumn final : public QScrollArea, public NodeView {
     Q_OBJECT
 public:
     explicit ScrollColumn(QWidget* parent);
     QWidget* widget() override { return this; }
+    // What scrolls (QScrollArea::widget, which the node view's widget() hides).
+    QWidget* content() const { return content_; }
     void show_node(const Node* before, const Node& now) override;
     ChildHost* child_host() override { return &host_; }
+    // A place in the keyboard's walk, not a stop.
+    void focus_chain(std::vector<QWidget*>& out) override { out.push_back(this); }
+
+protected:
+    // Tab is the page's to handle, and the page scrolls the focused control into view itself.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     QWidget* content_;
@@ -118,6 +128,8 @@ protected:
 
 private:
     void set_clickable(bool clickable);
+    // The next (or previous) clickable box beside this one in its parent, or nullptr.
+    QWidget* clickable_sibling(bool forward) const;
 
     QVBoxLayout* layout_;
     BoxLook look_;

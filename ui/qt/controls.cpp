@@ -4,7 +4,9 @@
 #include "paint.hpp"
 
 #include <QKeyEvent>
+#include <QListView>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace veltrano::ui::qt {
@@ -133,16 +135,20 @@ QSize FilledButton::sizeHint() const {
 void FilledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A hovered button leans towards the accent and takes a light line round it; a pressed one is
+    // darker. A lighter shade alone would look like the disabled fill.
+    const bool pointed = isEnabled() && (underMouse() || isDown());
     QColor fill = fill_;
     if (isEnabled() && isDown()) {
         fill = darker_by(fill, 0.12);
-    } else if (isEnabled() && underMouse()) {
-        fill = lighter_by(fill, 0.08);
+    } else if (pointed) {
+        fill = mixed(fill, palette().color(QPalette::Highlight), 0.14);
     }
     const QRectF box(0, 0, width(), height());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+    if (pointed) paint_hover_line(painter, box, kButtonRadius, ink_);
 
     const int text = fontMetrics().horizontalAdvance(label_);
     const int content = text + (icon_.empty() ? 0 : kButtonIcon + kButtonGap);
@@ -155,7 +161,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink_);
     painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
 
-    if (shows_focus_ring(this)) paint_focus_ring(painter, box, kButtonRadius, palette().color(QPalette::Highlight));
+    if (shows_focus_ring(this)) {
+        paint_focus_ring(painter, box, kButtonRadius, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
+    }
 }
 
 void FilledButton::keyPressEvent(QKeyEvent* event) {
@@ -241,7 +249,7 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     }
     if (shows_focus_ring(this)) {
         painter.setOpacity(1);
-        paint_focus_ring(painter, track.adjusted(-3, -3, 3, 3), radius + 3, palette().color(QPalette::Highlight));
+        paint_focus_ring(painter, track.adjusted(-4, -4, 4, 4), radius + 4, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
     }
 }
 
@@ -265,10 +273,99 @@ void SwitchToggle::leaveEvent(QEvent* event) {
 
 // ---- FieldCombo
 
+namespace {
+
+constexpr int kOptionHeight = 40;
+constexpr int kOptionPadding = 16;
+constexpr int kOptionMark = 18;
+
+// One option of the open list, drawn from the box's palette.
+class OptionDelegate final : public QStyledItemDelegate {
+public:
+    explicit OptionDelegate(QComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        QFont bold = combo_->font();
+        bold.setWeight(QFont::Bold);
+        const int text = QFontMetrics(bold).horizontalAdvance(index.data().toString());
+        return {kOptionPadding + text + 8 + kOptionMark + kOptionPadding, kOptionHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QPalette& p = combo_->palette();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF row = QRectF(option.rect).adjusted(4, 2, -4, -2);
+        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(p.color(QPalette::Mid));
+            painter->drawRoundedRect(row, 8, 8);
+            painter->setBrush(p.color(QPalette::Highlight));
+            painter->drawRoundedRect(QRectF(row.left() + 2, row.top() + 8, 3, row.height() - 16), 1.5, 1.5);
+        }
+        const bool chosen = index.row() == combo_->currentIndex();
+        QFont font = combo_->font();
+        font.setWeight(chosen ? QFont::Bold : QFont::Normal);
+        painter->setFont(font);
+        painter->setPen(p.color(QPalette::Text));
+        const QRect text(option.rect.left() + kOptionPadding, option.rect.top(),
+                         option.rect.width() - 2 * kOptionPadding - kOptionMark - 8, option.rect.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideMiddle, text.width()));
+        if (chosen) {
+            const QPointF at(option.rect.right() - kOptionPadding - kOptionMark + 1, option.rect.center().y() - kOptionMark / 2.0 + 1);
+            painter->drawPixmap(at, icon_pixmap("CHECK", p.color(QPalette::Highlight), kOptionMark, painter->device()->devicePixelRatioF()));
+        }
+        painter->restore();
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+}  // namespace
+
 FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent) {
+    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* list = new QListView(this);
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    setView(list);
+    setItemDelegate(new OptionDelegate(this));
+    colour_list();
+}
+
+void FieldCombo::colour_list() {
+    // Panel background and white text; the row in reach gets the outline colour and the accent.
+    const QPalette& own = palette();
+    QPalette list = own;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button}) {
+        list.setColor(role, own.color(QPalette::AlternateBase));
+    }
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText}) {
+        list.setColor(role, own.color(QPalette::Text));
+    }
+    for (const auto role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+        list.setColor(role, own.color(QPalette::Mid));
+    }
+    list.setColor(QPalette::Highlight, own.color(QPalette::Mid));
+    QAbstractItemView* items = view();
+    items->setPalette(list);
+    items->viewport()->setPalette(list);
+    if (QWidget* popup = items->window(); popup && popup != window()) popup->setPalette(list);
+}
+
+void FieldCombo::showPopup() {
+    colour_list();
+    QComboBox::showPopup();
+}
+
+void FieldCombo::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) colour_list();
 }
 
 void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
@@ -292,6 +389,7 @@ void FieldCombo::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(focused ? palette().color(QPalette::Highlight) : (line_.isValid() ? line_ : palette().color(QPalette::Mid)),
                         focused ? 2 : 1));
     painter.drawRoundedRect(focused ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, kFieldRadius, kFieldRadius);
+    if (!focused && isEnabled() && underMouse()) paint_hover_line(painter, QRectF(rect()), kFieldRadius, palette().color(QPalette::Text));
 
     constexpr int arrow = 24;
     const QColor muted = palette().color(QPalette::PlaceholderText);

@@ -98,7 +98,10 @@ private:
     std::function<void(bool)> on_toggle_;
 };
 
-// The dropdown's box: a filled, rounded frame with the chosen text and an arrow.
+// The dropdown's box: a filled, rounded frame with the chosen text and an arrow. Its list opens in
+// the panel colours with white text, the row under the pointer or the keys marked with an accent bar,
+// the chosen option bold with a check mark. The list is a window of its own, which takes nothing from
+// the page's palette by itself, so it is given the box's.
 class FieldCombo final : public QComboBox {
     Q_OBJECT
 public:
@@ -106,9 +109,14 @@ public:
     void set_colors(const QColor& fill, const QColor& line);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void colour_list();
 
 private:
     QColor fill_;

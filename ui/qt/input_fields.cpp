@@ -6,7 +6,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include <limits>
 
 namespace veltrano::ui::qt {
 
@@ -48,7 +51,16 @@ void IconButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) ink.setAlphaF(0.5);
     painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
                        icon_pixmap(icon_, ink, side, devicePixelRatioF()));
-    if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight));
+    if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
+}
+
+void IconButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses it as Space does, like every other button of the page.
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {
@@ -78,6 +90,9 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::IBeamCursor);
 
+    // The client sets no limit of its own; QLineEdit's default would cut a paste at 32,767 characters.
+    edit_->setMaxLength(std::numeric_limits<int>::max());
+    edit_->setDragEnabled(false);
     if (model_->password()) {
         edit_->setEchoMode(QLineEdit::Password);
         reveal_ = new IconButton(this);
@@ -85,20 +100,45 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
         set_revealed(false);
         connect(reveal_, &QAbstractButton::clicked, this,
                 [this] { set_revealed(edit_->echoMode() == QLineEdit::Password); });
+        // Hidden, Qt exports nothing of a password; shown, any selection would go to the primary
+        // selection and copy and cut to the clipboard. So the shown password cannot be selected.
+        connect(edit_, &QLineEdit::selectionChanged, this, [this] {
+            if (!selecting_ && edit_->echoMode() == QLineEdit::Normal && edit_->hasSelectedText()) edit_->deselect();
+        });
     }
 
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        shown_ = text.toStdString();
-        model_->set_text(shown_);
+    // Every change of the text, whatever made it; the model's own, applied in bind(), is not reported.
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        std::string now = text.toStdString();
+        if (now == shown_) return;
+        shown_ = std::move(now);
+        model_->edit(shown_);
         update();
     });
     connect(edit_, &QLineEdit::returnPressed, this, [this] { model_->submit(); });
+    apply_model_text();
+    apply_enabled();
+}
+
+void TextFieldView::apply_model_text() {
     shown_ = model_->text();
+    applying_ = true;
     edit_->setText(QString::fromStdString(shown_));
-    edit_->setEnabled(model_->enabled());
+    applying_ = false;
+}
+
+void TextFieldView::apply_enabled() {
+    const bool enabled = model_->enabled();
+    edit_->setEnabled(enabled);
+    if (reveal_) {
+        reveal_->setEnabled(enabled);
+        if (!enabled) set_revealed(false);
+    }
 }
 
 void TextFieldView::set_revealed(bool revealed) {
+    if (revealed) edit_->deselect();
     edit_->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
     reveal_->set_icon(revealed ? "VISIBILITY_OFF" : "VISIBILITY");
     reveal_->setAccessibleName(revealed ? kConceal : kReveal);
@@ -129,13 +169,11 @@ void TextFieldView::show_node(const Node*, const Node& now) {
 
 void TextFieldView::bind(const Node&) {
     if (model_->text() != shown_) {
-        shown_ = model_->text();
-        edit_->setText(QString::fromStdString(shown_));
+        apply_model_text();
         update();
     }
-    if (edit_->isEnabled() != model_->enabled()) {
-        edit_->setEnabled(model_->enabled());
-        if (reveal_) reveal_->setEnabled(model_->enabled());
+    if (edit_->isEnabled() != model_->enabled() || (reveal_ && reveal_->isEnabled() != model_->enabled())) {
+        apply_enabled();
         update();
     }
 }
@@ -157,6 +195,19 @@ bool TextFieldView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         update_hint();
         update();
+    }
+    if (watched == edit_ && event->type() == QEvent::KeyPress && reveal_ && edit_->echoMode() == QLineEdit::Normal) {
+        // The keys that delete by selecting first, done here without a selection anyone could read.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool to_end = key->matches(QKeySequence::DeleteEndOfLine);
+        if ((to_end || key->matches(QKeySequence::DeleteCompleteLine)) && !edit_->isReadOnly()) {
+            const int from = to_end ? edit_->cursorPosition() : 0;
+            selecting_ = true;
+            edit_->setSelection(from, static_cast<int>(edit_->text().size()) - from);
+            edit_->del();
+            selecting_ = false;
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -257,7 +308,7 @@ void CheckboxView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(label.x(), 0, label.width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      text());
     if (shows_focus_ring(this)) {
-        paint_focus_ring(painter, box.adjusted(-3, -3, 3, 3), 6, palette().color(QPalette::Highlight));
+        paint_focus_ring(painter, box.adjusted(-4, -4, 4, 4), 7, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
     }
 }
 

@@ -28,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -56,6 +57,9 @@ protected:
 private:
     void set_revealed(bool revealed);
     void update_hint();
+    // Shows the model's text and enabled state (the reveal toggle follows the field).
+    void apply_model_text();
+    void apply_enabled();
 
     TextField* model_;
     QLineEdit* edit_;
@@ -65,6 +69,10 @@ private:
     QColor fill_, line_, focus_line_;
     // The text the edit shows, as last written by either side.
     std::string shown_;
+    // The model's text is being put in the edit: not a change to report back.
+    bool applying_ = false;
+    // A deletion of the shown password selects for a moment; that selection is left alone.
+    bool selecting_ = false;
 };
 
 class CheckboxView final : public QCheckBox, public NodeView {

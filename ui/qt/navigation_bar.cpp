@@ -2,6 +2,7 @@
 
 #include "controls.hpp"
 #include "graphics.hpp"
+#include "view_state.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,7 +60,7 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     painter.setPen(selected_ ? bar_->selected_ink : bar_->ink);
     const QRect line(0, static_cast<int>(pill.bottom()) + 4, width(), kLabelSize + 6);
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(label_, Qt::ElideRight, width()));
-    if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-3, -3, 3, 3), kIndicatorHeight / 2.0 + 3, bar_->active_ink);
+    if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-4, -4, 4, 4), kIndicatorHeight / 2.0 + 4, bar_->active_ink, palette().color(QPalette::Window));
 }
 
 void NavigationItem::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event); }
@@ -71,6 +72,14 @@ void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
 void NavigationItem::keyPressEvent(QKeyEvent* event) {
     if (PressGesture::is_press_key(event)) {
         press();
+        return;
+    }
+    // Arrows move between the destinations; only Enter or Space chooses one.
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
+        const auto& items = bar_->items();
+        const int next = index_ + (key == Qt::Key_Right ? 1 : -1);
+        if (next >= 0 && next < static_cast<int>(items.size())) focus_from_keyboard(items[static_cast<std::size_t>(next)]);
         return;
     }
     QWidget::keyPressEvent(event);

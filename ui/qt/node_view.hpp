@@ -38,7 +38,8 @@ public:
     // Takes the handlers of `now`. Called on every update: handlers change without changing the look.
     virtual void bind(const Node& now) { (void)now; }
     virtual ChildHost* child_host() { return nullptr; }
-    // The widgets Tab visits inside this one, in order.
+    // The widgets that may hold the focus inside this one, in order: Tab stops at those that take it
+    // from Tab; the others are places (a scrolled column) the focus may rest on.
     virtual void focus_chain(std::vector<QWidget*>& out) {
         if (widget()->focusPolicy() & Qt::TabFocus) out.push_back(widget());
     }

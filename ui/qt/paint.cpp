@@ -84,13 +84,28 @@ bool shows_focus_ring(const QWidget* widget) {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color) {
+void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const QColor& ring, const QColor& gap) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(color, 2));
-    const QRectF ring = rect.adjusted(1, 1, -1, -1);
-    painter.drawRoundedRect(ring, std::max<qreal>(0, radius - 1), std::max<qreal>(0, radius - 1));
+    painter.setPen(QPen(ring, 2));
+    const QRectF outer = rect.adjusted(1, 1, -1, -1);
+    painter.drawRoundedRect(outer, std::max<qreal>(0, radius - 1), std::max<qreal>(0, radius - 1));
+    painter.setPen(QPen(gap, 1.5));
+    const QRectF inner = rect.adjusted(2.75, 2.75, -2.75, -2.75);
+    painter.drawRoundedRect(inner, std::max<qreal>(0, radius - 2.75), std::max<qreal>(0, radius - 2.75));
+    painter.restore();
+}
+
+void paint_hover_line(QPainter& painter, const QRectF& rect, qreal radius, const QColor& ink) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    QColor line = ink;
+    line.setAlphaF(0.55);
+    painter.setPen(QPen(line, 1));
+    const QRectF edge = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(edge, std::max<qreal>(0, radius - 0.5), std::max<qreal>(0, radius - 0.5));
     painter.restore();
 }
 
@@ -102,6 +117,12 @@ QColor lighter_by(const QColor& color, double amount) {
 QColor darker_by(const QColor& color, double amount) {
     const auto mix = [amount](int c) { return c - static_cast<int>(c * amount); };
     return QColor(mix(color.red()), mix(color.green()), mix(color.blue()), color.alpha());
+}
+
+QColor mixed(const QColor& color, const QColor& towards, double amount) {
+    const auto mix = [amount](int a, int b) { return a + static_cast<int>((b - a) * amount); };
+    return QColor(mix(color.red(), towards.red()), mix(color.green(), towards.green()), mix(color.blue(), towards.blue()),
+                  color.alpha());
 }
 
 }  // namespace veltrano::ui::qt

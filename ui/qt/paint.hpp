@@ -34,13 +34,19 @@ struct BoxLook {
 
 void paint_box(QPainter& painter, const QRectF& rect, const BoxLook& look);
 
-// The focus ring drawn inside a widget that took focus from the keyboard.
+// The focus ring drawn inside a widget that took focus from the keyboard: the accent (`ring`) at the
+// edge and the page colour (`gap`) just inside it, so that it shows on any fill.
 bool shows_focus_ring(const QWidget* widget);
-void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const QColor& ring, const QColor& gap);
+
+// The pointer over a control: a light line round it, which neither the idle nor the disabled look has.
+void paint_hover_line(QPainter& painter, const QRectF& rect, qreal radius, const QColor& ink);
 
 // A colour nudged towards white (hover) or black (press) by `amount` (0..1).
 QColor lighter_by(const QColor& color, double amount);
 QColor darker_by(const QColor& color, double amount);
+// `color` moved towards `towards` by `amount` (0..1).
+QColor mixed(const QColor& color, const QColor& towards, double amount);
 
 // Rounds a logical size given as a double.
 inline int px(double value) { return static_cast<int>(value + (value < 0 ? -0.5 : 0.5)); }

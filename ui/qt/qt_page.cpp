@@ -4,11 +4,15 @@
 #include "graphics.hpp"
 #include "input_fields.hpp"
 #include "paint.hpp"
+#include "window_fit.hpp"
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QStyle>
 #include <QUrl>
@@ -25,6 +29,19 @@ public:
     explicit PageWindow(QtPage& page) : page_(page) {}
 
 protected:
+    // Tab and Shift+Tab walk the controls in the order the page keeps; while a render changes the
+    // widgets, Qt must not move the focus on its own.
+    bool focusNextPrevChild(bool next) override {
+        page_.view_->step_focus(next);
+        return true;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            page_.escape();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void closeEvent(QCloseEvent* event) override {
         if (page_.accept_close()) {
             event->accept();
@@ -36,12 +53,23 @@ protected:
         QWidget::resizeEvent(event);
         page_.resized();
     }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (!shown_) page_.shown_first();
+        shown_ = true;
+    }
 
 private:
     QtPage& page_;
+    bool shown_ = false;
 };
 
 namespace {
+
+constexpr QSize kPreferredSize(1280, 800);
+constexpr QSize kMinimumSize(360, 420);
+// A title bar and borders as desktops draw them, until the real frame is known.
+constexpr QMargins kExpectedFrame(8, 32, 8, 8);
 
 // The root of the tree fills the page's content area.
 class RootHost final : public ChildHost {
@@ -119,16 +147,44 @@ QtPage::QtPage()
       parking_(new QWidget(window_.get())),
       root_host_(std::make_unique<RootHost>(window_.get(), root_layout_)),
       reconciler_(census_, *this),
+      view_(std::make_unique<ViewState>(window_.get())),
       self_(std::make_shared<QtPage*>(this)) {
     ensure_assets();
     install_accessibility();
-    window_->resize(1280, 800);
-    window_->setMinimumSize(360, 420);
+    place_on_screen(kExpectedFrame);
     window_->setAutoFillBackground(true);
+    // The window itself holds the focus until the user moves it: no control is pressed by a stray key,
+    // and Tab starts at the first one.
+    window_->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, window_.get(),
+                     [this](QWidget*, QWidget* now) { view_->focus_changed(now); });
     root_layout_->setContentsMargins(0, 0, 0, 0);
     root_layout_->setSpacing(0);
     // Persistent controls wait here while no slot shows them.
     parking_->hide();
+}
+
+void QtPage::place_on_screen(const QMargins& frame) {
+    const QScreen* screen = window_->screen();
+    if (!screen) {
+        window_->setMinimumSize(kMinimumSize);
+        window_->resize(kPreferredSize);
+        return;
+    }
+    const Placement placement = fit_window(kPreferredSize, kMinimumSize, screen->availableGeometry(), frame);
+    window_->setMinimumSize(placement.minimum);
+    window_->resize(placement.size);
+    window_->move(placement.frame_top_left);
+    placed_size_ = placement.size;
+}
+
+void QtPage::shown_first() {
+    // The frame is only known once the window exists; unless someone sized the window since, it is
+    // placed again with it.
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || window_->size() != placed_size_) return;
+    const QMargins frame = handle->frameMargins();
+    if (!frame.isNull() && frame != kExpectedFrame) place_on_screen(frame);
 }
 
 QtPage::~QtPage() {
@@ -199,17 +255,22 @@ void QtPage::update() {
 }
 
 void QtPage::reconcile(const Node& next) {
-    const QPointer<QWidget> focused = window_->focusWidget();
+    view_->before(root_);
     reconciler_.structure_changed = false;
+    reconciler_.changed = false;
+    reconciler_.new_banners.clear();
     reconciler_.sync(has_shown_ ? &shown_ : nullptr, next, root_, *root_host_, 0);
     park_released();
-    if (!reconciler_.structure_changed) return;
-    restore_tab_order();
-    // Moving a widget to another parent hides it for a moment, which takes its focus away.
-    if (focused && window_->focusWidget() != focused && focused->isVisibleTo(window_.get()) && focused->isEnabled() &&
-        (focused->focusPolicy() & Qt::TabFocus)) {
-        focused->setFocus(Qt::OtherFocusReason);
-    }
+    if (reconciler_.structure_changed) restore_tab_order();
+    view_->after(root_, reconciler_.changed, reconciler_.new_banners);
+}
+
+void QtPage::start_new_screen() { view_->start_new_screen(); }
+
+void QtPage::set_on_escape(std::function<void()> handler) { on_escape_ = std::move(handler); }
+
+void QtPage::escape() {
+    if (const auto handler = on_escape_) handler();
 }
 
 void QtPage::restore_tab_order() {
@@ -301,7 +362,10 @@ void QtPage::register_service(UrlLauncher& launcher) { service_ = &launcher; }
 
 void QtPage::keep_alive(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 
-void QtPage::show() { window_->show(); }
+void QtPage::show() {
+    window_->show();
+    if (!window_->focusWidget()) window_->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget* QtPage::window() const { return window_.get(); }
 

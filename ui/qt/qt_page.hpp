@@ -12,8 +12,11 @@
 #include "ui/page.hpp"
 #include "ui/qt/node_view.hpp"
 #include "ui/qt/reconciler.hpp"
+#include "ui/qt/view_state.hpp"
 
+#include <QMargins>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -54,6 +57,8 @@ public:
     void set_on_disconnect(std::function<QCoro::Task<>()> handler) override;
     void replace_content(Node tree) override;
     void update() override;
+    void start_new_screen() override;
+    void set_on_escape(std::function<void()> handler) override;
     void close_window() override;
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override;
@@ -70,6 +75,8 @@ public:
     QWidget* root_widget() const;
     // Widgets made and let go so far.
     const Census& census() const { return census_; }
+    // The focus and scroll positions kept across renders, and the keyboard's order.
+    const ViewState& view_state() const { return *view_; }
     UrlLauncher* service() const { return service_; }
 
 private:
@@ -79,12 +86,16 @@ private:
     // From the window.
     bool accept_close();
     void resized();
+    void shown_first();
+    // The preferred size, or what of it fits the screen with `frame` round it; centred there.
+    void place_on_screen(const QMargins& frame);
 
     void request_exit(const std::function<QCoro::Task<>()>& handler);
     void exit_done();
     void reconcile(const Node& next);
     void park_released();
     void restore_tab_order();
+    void escape();
 
     NodeView* place_slot(const Node& node, int& placement) override;
     void release_slot(NodeView* view, int placement) override;
@@ -96,12 +107,14 @@ private:
 
     Census census_;
     Reconciler reconciler_;
+    std::unique_ptr<ViewState> view_;
     Mount root_;
     Node shown_;
     bool has_shown_ = false;
     std::optional<Node> pending_;
     bool updating_ = false;
     bool again_ = false;
+    QSize placed_size_;
 
     struct SlotEntry {
         NodeView* view = nullptr;
@@ -115,6 +128,7 @@ private:
     std::function<QCoro::Task<>()> on_close_;
     std::function<QCoro::Task<>()> on_disconnect_;
     std::function<void()> on_closed_;
+    std::function<void()> on_escape_;
     Exit exit_ = Exit::open;
     bool closed_ = false;
     // Lets a running close handler find out whether the page still exists when it ends.

@@ -19,6 +19,83 @@ bool same_widget_kind(const Node& before, const Node& now) {
     }
 }
 
+namespace {
+
+// Alike enough to be the same control in two renders: the same widget kind and the traits that
+// rarely change with the state (a box's paint, a line's spacing, a text's size), not its words.
+bool alike(const Node& a, const Node& b) {
+    if (!same_widget_kind(a, b)) return false;
+    switch (a.kind) {
+        case Kind::container:
+            return a.background == b.background && a.border == b.border && a.radius == b.radius &&
+                   a.gradient == b.gradient && a.children.size() == b.children.size() &&
+                   (a.children.empty() || a.children.front().kind == b.children.front().kind);
+        case Kind::row:
+        case Kind::column:
+        case Kind::responsive_row: return a.spacing == b.spacing && a.children.empty() == b.children.empty();
+        case Kind::text: return a.size == b.size && a.bold == b.bold;
+        case Kind::icon: return a.size == b.size;
+        case Kind::spacer: return a.height == b.height && a.expand == b.expand;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before, const std::vector<Node>& now) {
+    const int m = static_cast<int>(before.size());
+    const int n = static_cast<int>(now.size());
+    std::vector<std::pair<int, int>> pairs;
+    // The common case: the same kinds at the same places.
+    bool in_place = m == n;
+    for (int i = 0; in_place && i < n; ++i) in_place = same_widget_kind(before[i], now[i]);
+    if (in_place) {
+        for (int i = 0; i < n; ++i) pairs.emplace_back(i, i);
+        return pairs;
+    }
+
+    // The longest run of alike children in order (a table of suffix lengths).
+    std::vector<int> table(static_cast<std::size_t>((m + 1) * (n + 1)), 0);
+    const auto at = [&](int i, int j) -> int& { return table[static_cast<std::size_t>(i * (n + 1) + j)]; };
+    for (int i = m - 1; i >= 0; --i) {
+        for (int j = n - 1; j >= 0; --j) {
+            at(i, j) = alike(before[i], now[j]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    std::vector<std::pair<int, int>> anchors;
+    for (int i = 0, j = 0; i < m && j < n;) {
+        if (alike(before[i], now[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+            anchors.emplace_back(i, j);
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    anchors.emplace_back(m, n);
+
+    // Between two anchors, children of the same kind keep their widgets, in order.
+    int i = 0;
+    int j = 0;
+    for (const auto& [ai, aj] : anchors) {
+        for (; i < ai && j < aj && same_widget_kind(before[i], now[j]); ++i, ++j) pairs.emplace_back(i, j);
+        if (ai < m) pairs.emplace_back(ai, aj);
+        i = ai + 1;
+        j = aj + 1;
+    }
+    return pairs;
+}
+
+bool is_banner(const Node& node) {
+    if (node.kind != Kind::container || !node.border || node.children.empty()) return false;
+    const Sides& line = node.border->width;
+    if (line.left <= 0 || line.top <= 0 || line.right <= 0 || line.bottom <= 0) return false;
+    const Node& content = node.children.front();
+    return content.kind == Kind::row && !content.children.empty() && content.children.front().kind == Kind::icon;
+}
+
 NodeView* Reconciler::create(const Node& node, QWidget* parent) {
     ++census_.created;
     switch (node.kind) {
@@ -64,6 +141,8 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
     host.fit_child(widget, node);
     widget->show();
     structure_changed = true;
+    changed = true;
+    if (is_banner(node)) new_banners.emplace_back(widget);
     return mount;
 }
 
@@ -74,7 +153,10 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
         return;
     }
     NodeView* view = mount.view;
-    if (!before->same_look(now)) view->show_node(before, now);
+    if (!before->same_look(now)) {
+        view->show_node(before, now);
+        changed = true;
+    }
     // Cheap when nothing changed: it only compares what the layout already holds.
     host.fit_child(view->widget(), now);
     view->bind(now);
@@ -83,18 +165,43 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
 
 void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host) {
     std::vector<Mount>& mounts = mount.children;
-    const std::size_t common = std::min(mounts.size(), now.children.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const Node* was = i < before.children.size() ? &before.children[i] : nullptr;
-        sync(was, now.children[i], mounts[i], host, static_cast<int>(i));
+    // Each mount shows the child of `before` at its index.
+    const std::vector<Node>& was = before.children;
+    if (mounts.size() != was.size()) {
+        // Not expected; start these children afresh.
+        for (Mount& m : mounts) unmount(m, host);
+        mounts.clear();
+        for (std::size_t j = 0; j < now.children.size(); ++j) mounts.push_back(build(now.children[j], host, static_cast<int>(j)));
+        return;
     }
-    while (mounts.size() > now.children.size()) {
-        unmount(mounts.back(), host);
-        mounts.pop_back();
+    // The common case, checked without building pairs: the same kinds at the same places.
+    bool in_place = was.size() == now.children.size();
+    for (std::size_t i = 0; in_place && i < was.size(); ++i) in_place = same_widget_kind(was[i], now.children[i]);
+    if (in_place) {
+        for (std::size_t i = 0; i < mounts.size(); ++i) sync(&was[i], now.children[i], mounts[i], host, static_cast<int>(i));
+        return;
     }
-    for (std::size_t i = mounts.size(); i < now.children.size(); ++i) {
-        mounts.push_back(build(now.children[i], host, static_cast<int>(i)));
+    const std::vector<std::pair<int, int>> pairs = match_children(was, now.children);
+
+    // What no child of `now` takes goes first, so that the places left are those of the kept ones.
+    std::vector<int> taken_by(was.size(), -1);
+    for (const auto& [i, j] : pairs) taken_by[static_cast<std::size_t>(i)] = j;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        if (taken_by[i] < 0) unmount(mounts[i], host);
     }
+    std::vector<Mount> next(now.children.size());
+    std::vector<int> source(now.children.size(), -1);
+    for (const auto& [i, j] : pairs) source[static_cast<std::size_t>(j)] = i;
+    for (std::size_t j = 0; j < now.children.size(); ++j) {
+        const int i = source[j];
+        if (i >= 0) {
+            next[j] = std::move(mounts[static_cast<std::size_t>(i)]);
+            sync(&was[static_cast<std::size_t>(i)], now.children[j], next[j], host, static_cast<int>(j));
+        } else {
+            next[j] = build(now.children[j], host, static_cast<int>(j));
+        }
+    }
+    mounts = std::move(next);
 }
 
 void Reconciler::release(Mount& mount) {
@@ -117,6 +224,7 @@ void Reconciler::unmount(Mount& mount, ChildHost& host) {
     }
     mount = Mount{};
     structure_changed = true;
+    changed = true;
 }
 
 void collect_focus_chain(const Mount& mount, std::vector<QWidget*>& out) {

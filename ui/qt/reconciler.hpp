@@ -4,6 +4,8 @@
 
 #include "node_view.hpp"
 
+#include <QPointer>
+
 #include <vector>
 
 namespace veltrano::ui::qt {
@@ -40,6 +42,10 @@ public:
     // Whether widgets were added, removed or moved since the last reset; the tab order then needs
     // to be set again.
     bool structure_changed = false;
+    // Whether anything on screen changed since the last reset: structure, or a widget's look.
+    bool changed = false;
+    // Notices and result banners that came into the tree since the last reset.
+    std::vector<QPointer<QWidget>> new_banners;
 
 private:
     Mount build(const Node& node, ChildHost& host, int index);
@@ -54,7 +60,16 @@ private:
 // Whether a node can keep the widget that showed `before`.
 bool same_widget_kind(const Node& before, const Node& now);
 
-// The widgets Tab should visit, in tree order.
+// Which children of `before` go on showing which children of `now`: pairs of indices, both rising.
+// Children that look alike are paired first, even when others came or went between them; what is
+// left between two pairs is paired in order while the kinds allow. So a banner that appears above
+// three panels leaves the three panels (and the focus and text in them) where they were.
+std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before, const std::vector<Node>& now);
+
+// A notice or result banner: a box framed all round that leads with an icon.
+bool is_banner(const Node& node);
+
+// The widgets that may hold the focus, in tree order (see NodeView::focus_chain).
 void collect_focus_chain(const Mount& mount, std::vector<QWidget*>& out);
 
 }  // namespace veltrano::ui::qt

@@ -37,6 +37,8 @@ public:
     void set_on_disconnect(std::function<QCoro::Task<>()> handler) override { on_disconnect = std::move(handler); }
     void replace_content(Node tree) override;
     void update() override;
+    void start_new_screen() override { ++new_screens; }
+    void set_on_escape(std::function<void()> handler) override { on_escape = std::move(handler); }
     void close_window() override { closed = true; }
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override { services.push_back(&launcher); }
@@ -44,6 +46,10 @@ public:
 
     // The host's side: the window changes size (the event carries what the host reports).
     void resize(std::optional<double> width, std::optional<double> height, ResizeEvent event);
+    // The user presses Escape.
+    void press_escape() const {
+        if (on_escape) on_escape();
+    }
 
     // The tree on screen (the last one pushed).
     const Node& tree() const { return content; }
@@ -56,11 +62,13 @@ public:
     std::function<void(const ResizeEvent&)> on_resize;
     std::function<QCoro::Task<>()> on_close;
     std::function<QCoro::Task<>()> on_disconnect;
+    std::function<void()> on_escape;
     Node content;
     int replacements = 0;
     int updates = 0;
     // Updates that followed another one in the same turn of the event loop.
     int updates_in_a_busy_turn = 0;
+    int new_screens = 0;
     bool closed = false;
     std::vector<UrlLauncher*> services;
     std::vector<std::shared_ptr<void>> kept;

@@ -90,24 +90,24 @@ bool is_enabled(const Node& node) { return !node.disabled; }
 void press(const Node& node) {
     ASSERT_TRUE(is_enabled(node)) << "pressing a disabled control: " << node.value;
     ASSERT_TRUE(node.on_click) << "nothing happens on a press: " << node.value;
-    node.on_click();
+    node.on_click.run();
 }
 
 void choose(const Node& dropdown, const std::string& key) {
     ASSERT_TRUE(is_enabled(dropdown)) << "choosing in a disabled dropdown";
     ASSERT_TRUE(dropdown.on_select);
-    dropdown.on_select(key);
+    dropdown.on_select.run(key);
 }
 
 void flip(const Node& toggle, bool on) {
     ASSERT_TRUE(is_enabled(toggle)) << "flipping a disabled switch";
     ASSERT_TRUE(toggle.on_toggle);
-    toggle.on_toggle(on);
+    toggle.on_toggle.run(on);
 }
 
 void navigate(const Node& bar, int index) {
     ASSERT_TRUE(bar.on_navigate);
-    bar.on_navigate(index);
+    bar.on_navigate.run(index);
 }
 
 }  // namespace veltrano::ui::testing

@@ -1,0 +1,245 @@
+// The client's window used from the keyboard and through assistive technology: the order Tab walks on
+// every screen, Escape, sign-in by an accessibility interface, the offline sign-in controls, and the
+// patch pressed from the keyboard keeping the user's place.
+
+#include "tests/e2e/demo_window.hpp"
+#include "tests/support/fake_bridge.hpp"
+
+#include "ui/qt/containers.hpp"
+#include "ui/spawn.hpp"
+
+#include <QAccessibleEditableTextInterface>
+#include <QScrollBar>
+
+// Readable names in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace veltrano {
+namespace {
+
+using namespace veltrano::testing;
+
+// The name a control is read out by.
+QString name_of(QWidget* widget) {
+    if (!widget) return "(none)";
+    if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+    if (qobject_cast<ui::qt::ScrollColumn*>(widget)) return "(content)";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// Tab from where the focus is, round once: the names of the stops in order.
+std::vector<QString> tab_round(QWidget* window, bool forward) {
+    std::vector<QString> names;
+    QWidget* first = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        press_key(window, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* now = QApplication::focusWidget();
+        if (now == first) break;
+        if (!first) first = now;
+        names.push_back(name_of(now));
+    }
+    return names;
+}
+
+// A widget's place in the scrolled content's view, or -1 when it is not wholly in view.
+int in_view(QWidget* widget) {
+    for (QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto* column = qobject_cast<ui::qt::ScrollColumn*>(up)) {
+            const QRect box(widget->mapTo(column->viewport(), QPoint(0, 0)), widget->size());
+            return column->viewport()->rect().contains(box) ? box.top() : -1;
+        }
+    }
+    return -1;
+}
+
+ui::qt::ScrollColumn* content(QWidget* window) {
+    for (auto* column : window->findChildren<ui::qt::ScrollColumn*>()) {
+        if (column->isVisible()) return column;
+    }
+    return nullptr;
+}
+
+// The client on a real window, with a bridge that is there and answers from a script.
+class ClientWindow : public ::testing::Test {
+protected:
+    void open(QSize size, bool signed_in) {
+        page_ = std::make_unique<ui::qt::QtPage>();
+        page_->window()->resize(size);
+        page_->show();
+        page_->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page_->window()));
+        auto bridge = std::make_unique<FakeBridge>(true);
+        bridge_ = bridge.get();
+        ui_ = std::make_unique<VeltranoUI>(*page_, Platform::windows, std::move(bridge));
+        if (signed_in) ui_->state.status = read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
+        ui_->state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
+        ui_->state.selected_game = "C:/Games/Tacticool";
+        ui_->state.latest = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
+        ui_->render();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override {
+        ui_.reset();
+        page_.reset();
+    }
+
+    QWidget* window() const { return page_->window(); }
+
+    std::unique_ptr<ui::qt::QtPage> page_;
+    std::unique_ptr<VeltranoUI> ui_;
+    FakeBridge* bridge_ = nullptr;
+};
+
+TEST_F(ClientWindow, TabWalksEveryScreenInTheOrderItShows) {
+    const std::vector<QString> sidebar{"홈", "게임 관리", "패치", "계정 센터", "설정"};
+    struct Case {
+        const char* what;
+        bool narrow;
+        bool signed_in;
+        int screen;
+        std::vector<QString> content;
+    };
+    const Case cases[] = {
+        {"home", false, true, 0, {"내 계정 상태", "게임 탐색", "패치 관리", "웹 대시보드"}},
+        {"games", false, true, 1, {"설치된 게임 검색", "확인된 게임 설치 경로", "업데이트로 이동"}},
+        {"updates", false, true, 2, {"최신 패치 확인", "확인 후 설치 실행", "이전 패치 확인"}},
+        {"account, signed out", false, false, 3,
+         {"상태 새로고침", "이메일 또는 사용자명", "비밀번호", "비밀번호 표시",
+          "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)", "보안 로그인", "웹 계정 센터 열기"}},
+        {"preferences", false, true, 4, {"게임 종료 후 자동 업데이트 사용", "설정 다시 불러오기", "클라이언트 업데이트 확인", "계정 센터"}},
+        {"updates, narrow", true, true, 2, {"최신 패치 확인", "확인 후 설치 실행", "이전 패치 확인"}},
+    };
+    for (const Case& c : cases) {
+        open(c.narrow ? QSize(420, 860) : QSize(1280, 800), c.signed_in);
+        ui_->switch_to(c.screen);
+        QCoreApplication::processEvents();
+        // The sidebar comes first in the wide window; the bottom bar last in the narrow one.
+        std::vector<QString> expected = c.narrow ? c.content : sidebar;
+        expected.insert(expected.end(), c.narrow ? sidebar.begin() : c.content.begin(), c.narrow ? sidebar.end() : c.content.end());
+
+        window()->setFocus();  // before everything
+        EXPECT_EQ(tab_round(window(), true), expected) << c.what;
+        window()->setFocus();
+        std::vector<QString> backwards = tab_round(window(), false);
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(backwards, expected) << c.what << ", with Shift+Tab";
+        TearDown();
+    }
+}
+
+TEST_F(ClientWindow, EscapeDisarmsAndStartsNothing) {
+    open({1280, 800}, true);
+    ui_->switch_to(2);
+    QCoreApplication::processEvents();
+    QWidget* patch = nullptr;
+    for (QAbstractButton* b : window()->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && name_of(b) == "확인 후 설치 실행") patch = b;
+    }
+    ASSERT_TRUE(patch);
+    ui::qt::focus_from_keyboard(patch);
+    press_key(window(), Qt::Key_Return);
+    ASSERT_TRUE(ui_->state.patch_armed);
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "설치 최종 확인 · 실행");
+
+    press_key(window(), Qt::Key_Escape);
+    EXPECT_FALSE(ui_->state.patch_armed);
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "확인 후 설치 실행") << "the focus stays on the button";
+    press_key(window(), Qt::Key_Escape);
+    EXPECT_FALSE(ui_->state.patch_armed);
+    EXPECT_EQ(bridge_->ops(), std::vector<std::string>{}) << "nothing went to the backend";
+}
+
+TEST(OfflineWindow, TheSignInControlsAreDisabledTheRevealToggleToo) {
+    ui::qt::QtPage page;
+    page.show();
+    VeltranoUI ui(page, Platform::other);
+    ui.switch_to(3);
+    QCoreApplication::processEvents();
+    int seen = 0;
+    for (QWidget* w : page.window()->findChildren<QWidget*>()) {
+        const QString name = name_of(w);
+        if (!w->isVisible() || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w))) continue;
+        if (name == "이메일 또는 사용자명" || name == "비밀번호" || name == "비밀번호 표시" ||
+            name.startsWith("이 PC에서 로그인 유지")) {
+            EXPECT_FALSE(w->isEnabled()) << name.toStdString();
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, 4);
+}
+
+class AssistedDemo : public DemoWindow {};
+
+TEST_F(AssistedDemo, SigningInThroughAnAccessibilityInterfaceSendsWhatWasSet) {
+    start();
+    ui::spawn(ui().bootstrap());
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
+    click("계정 센터");
+    QLineEdit* identity = field("이메일 또는 사용자명");
+    QLineEdit* password = field("비밀번호");
+    ASSERT_TRUE(identity && password);
+    // As screen readers and voice input do it: no key presses.
+    QAccessible::queryAccessibleInterface(identity)->setText(QAccessible::Value, "demo@veltrano.test");
+    QAccessible::queryAccessibleInterface(password)->editableTextInterface()->insertText(0, "veltrano-demo-2026");
+    QWidget* sign_in = accessible(QAccessible::Button, "보안 로그인");
+    ASSERT_TRUE(sign_in);
+    QAccessible::queryAccessibleInterface(sign_in)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    wait_for([this] { return ui().linked() && !ui().state.busy; }, "the device is signed in");
+    EXPECT_NE(received().find("\"identity\":\"demo@veltrano.test\""), std::string::npos);
+}
+
+class KeyboardDemo : public DemoWindow {};
+
+TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOutcome) {
+    start(600);
+    ui::spawn(ui().bootstrap());
+    wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
+    sign_in_as_demo();
+    click("패치");
+    QWidget* window = page().window();
+    window->resize(1280, 640);  // the patch button stands below the fold
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Tab to the patch button, which stands below the fold.
+    for (int i = 0; i < 20 && name_of(QApplication::focusWidget()) != "확인 후 설치 실행"; ++i) press_key(window, Qt::Key_Tab);
+    QWidget* patch = QApplication::focusWidget();
+    ASSERT_EQ(name_of(patch), "확인 후 설치 실행");
+    ASSERT_GE(in_view(patch), 0) << "Tab brought it into view";
+    const int value = content(window)->verticalScrollBar()->value();
+    ASSERT_GT(value, 0);
+
+    press_key(window, Qt::Key_Return);
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "설치 최종 확인 · 실행");
+    EXPECT_EQ(content(window)->verticalScrollBar()->value(), value) << "arming moves nothing";
+
+    press_key(window, Qt::Key_Return);
+    wait_for([this] { return ui().state.patch_running; }, "the patch runs");
+    QLabel* notice = label("서명·다운로드·백업·설치를 진행 중입니다. 게임을 실행하거나 창을 종료하지 마세요.");
+    ASSERT_TRUE(notice);
+    EXPECT_GE(in_view(notice), 0) << "the progress notice is in view";
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "(content)") << "no control has the focus, least of all 홈";
+    press_key(window, Qt::Key_Space);
+
+    wait_for([this] { return !ui().state.patch_running && !ui().state.busy; }, "the patch ends");
+    QLabel* result = label("✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");
+    ASSERT_TRUE(result);
+    EXPECT_GE(in_view(result), 0) << "the result banner is in view";
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "확인 후 설치 실행") << "the focus is back on the button";
+    EXPECT_EQ(ui().state.active_tab, 2);
+
+    // Another screen starts at its top.
+    click("설정");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content(window)->verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
+}  // namespace veltrano

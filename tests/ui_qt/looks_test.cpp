@@ -1,0 +1,175 @@
+// What the toolkit would otherwise decide: the open dropdown list, hover against disabled, focus rings.
+
+#include "page_fixture.hpp"
+
+#include "ui/controls.hpp"
+#include "ui/qt/containers.hpp"
+#include "ui/qt/controls.hpp"
+#include "ui/qt/input_fields.hpp"
+#include "ui/qt/navigation_bar.hpp"
+#include "ui/qt/view_state.hpp"
+
+#include <QAbstractItemView>
+#include <QImage>
+
+#include <cmath>
+
+namespace veltrano::ui::qt::testing {
+namespace {
+
+// The dark palette's colours, as the page sets them.
+const QColor kPanel("#101C30");
+const QColor kOutline("#243953");
+const QColor kCyan("#46DBFF");
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+int count_near(const QImage& image, const QColor& colour, int tolerance = 24) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += distance(image.pixelColor(x, y), colour) <= tolerance ? 1 : 0;
+    }
+    return n;
+}
+
+class LooksTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        page.set_theme(Theme::dark);
+        page.set_background("#070E1B");
+    }
+
+    static Node button(const std::string& label, bool disabled) {
+        Node b;
+        b.kind = Kind::button;
+        b.value = label;
+        b.background = disabled ? "#253247" : "#12233B";
+        b.color = disabled ? "#95ADC7" : "#F0F8FF";
+        b.disabled = disabled;
+        b.on_click = [] {};
+        return b;
+    }
+};
+
+TEST_F(LooksTest, TheOpenDropdownListHasThePanelColoursAndMarksTheRowInReach) {
+    Node dropdown;
+    dropdown.kind = Kind::dropdown;
+    dropdown.label = "설치 경로";
+    dropdown.options = {{"a", "C:/Games/Tacticool"}, {"b", "D:/Tacticool Launcher"}, {"c", "E:/Tacticool"}};
+    dropdown.selected_key = "a";
+    dropdown.fill = "#12233B";
+    dropdown.border_color = "#243953";
+    render(column({dropdown}));
+    QComboBox* combo = shown<Dropdown>().at(0)->combo();
+    combo->setFocus();
+    combo->showPopup();
+    settle();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    settle();
+
+    const QImage shot = list->grab().toImage();
+    const QRect other = list->visualRect(list->model()->index(2, 0));
+    const QRect reach = list->visualRect(list->model()->index(1, 0));
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](int x, int y) { return shot.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+    EXPECT_LE(distance(at(other.right() - 2, other.center().y()), kPanel), 6) << "a row rests on the panel colour";
+    EXPECT_LE(distance(at(reach.right() - 12, reach.center().y()), kOutline), 6) << "the row in reach stands out";
+    EXPECT_LE(distance(at(reach.left() + 7, reach.center().y()), kCyan), 40) << "with the accent bar";
+    // The text is white: the brightest pixels of a row are near white.
+    int brightest = 0;
+    for (int x = other.left(); x < other.right(); ++x) brightest = std::max(brightest, at(x, other.center().y()).lightness());
+    EXPECT_GT(brightest, 220);
+}
+
+TEST_F(LooksTest, AHoveredButtonLooksNeitherIdleNorDisabled) {
+    // Away from where the pointer starts.
+    render(column({spacer(200), row({button("idle", false), button("hovered", false), button("disabled", true)}, 10)}));
+    const auto buttons = shown<FilledButton>();
+    const auto find = [&](const QString& name) {
+        for (FilledButton* b : buttons) {
+            if (b->pressable_name() == name) return b;
+        }
+        return static_cast<FilledButton*>(nullptr);
+    };
+    FilledButton* hovered = find("hovered");
+    QTest::mouseMove(hovered, hovered->rect().center());
+    settle();
+    ASSERT_TRUE(hovered->underMouse());
+
+    // The colours along the left edge and in the fill, where no label is drawn.
+    const auto look = [](FilledButton* b) {
+        const QImage image = b->grab().toImage();
+        const int y = image.height() / 2;
+        return std::pair{image.pixelColor(0, y), image.pixelColor(8, y)};
+    };
+    const auto idle = look(find("idle"));
+    const auto hover = look(hovered);
+    const auto disabled = look(find("disabled"));
+    for (const auto& [what, other] : {std::pair{"idle", idle}, std::pair{"disabled", disabled}}) {
+        EXPECT_GE(distance(hover.first, other.first), 60) << "the hovered edge against the " << what << " one";
+    }
+    EXPECT_GE(distance(hover.second, disabled.second), 25) << "the fills";
+}
+
+TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
+    TextField identity;
+    TextField password(true);
+    Checkbox remember;
+    Node field;
+    field.kind = Kind::slot;
+    field.text_field = &identity;
+    field.slot_style = {"이메일", "", 11, "#243953", "#46DBFF", "#12233B", 14};
+    Node secret = field;
+    secret.slot_kind = SlotKind::password_field;
+    secret.text_field = &password;
+    secret.slot_style.label = "비밀번호";
+    Node check;
+    check.kind = Kind::slot;
+    check.slot_kind = SlotKind::checkbox;
+    check.checkbox = &remember;
+    check.slot_style.label = "유지";
+    Node toggle;
+    toggle.kind = Kind::switch_toggle;
+    toggle.label = "자동";
+    toggle.on_toggle = [](bool) {};
+    Node item = container(row({icon("DASHBOARD_OUTLINED", "#95ADC7", 20), text("홈", 14, "#95ADC7", false)}, 13));
+    item.padding = {14, 14, 14, 14};
+    item.radius = 12;
+    item.background = "#070E1B";
+    item.on_click = [] {};
+    Node dropdown;
+    dropdown.kind = Kind::dropdown;
+    dropdown.options = {{"a", "C:/A"}};
+    dropdown.fill = "#12233B";
+    dropdown.border_color = "#243953";
+    Node bar;
+    bar.kind = Kind::navigation_bar;
+    bar.destinations = {{"DASHBOARD_OUTLINED", "홈"}, {"SETTINGS_OUTLINED", "설정"}};
+    render(column({item, button("실행", false), field, secret, check, toggle, dropdown, bar}, 12));
+
+    // Each stop, and the widget that draws its ring.
+    std::vector<std::pair<QWidget*, QWidget*>> stops;
+    for (QWidget* w : page.view_state().chain()) {
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        QWidget* painter = qobject_cast<QLineEdit*>(w) ? w->parentWidget() : w;
+        stops.emplace_back(w, painter);
+    }
+    ASSERT_EQ(stops.size(), 10u);  // box, button, edit, edit, reveal, checkbox, switch, combo, two items
+    for (const auto& [stop, painter] : stops) {
+        page.window()->setFocus();
+        settle();
+        const int before = count_near(painter->grab().toImage(), kCyan);
+        focus_from_keyboard(stop);
+        settle();
+        const int after = count_near(painter->grab().toImage(), kCyan);
+        EXPECT_GT(after, before + 40) << stop->metaObject()->className();
+    }
+}
+
+}  // namespace
+}  // namespace veltrano::ui::qt::testing

@@ -1,0 +1,128 @@
+#pragma once
+// The user's place in the window, which a render must not move: the keyboard focus and the scroll
+// position of each scrolled column. Taken before the reconciler changes the widgets; the focus is put
+// back after each render, the scroll positions once the renders of a turn of the event loop are done
+// and the layouts have run, before anything paints.
+// Also the keyboard's walk through the controls (Tab and Shift+Tab), in tree order, which is the order
+// they stand on screen.
+//
+// After a render the focused control keeps the focus while it is still there. When it went, the
+// control standing in its place takes it, else the nearest one in the same part of the window (the
+// scrolled content, or what lies outside it). When only a disabled control stands there (a button
+// waiting for its request), the focus rests on the content itself, out of sight, and returns to the
+// control that stands there once it can take it; Tab then goes on from that place.
+//
+// Each scrolled column keeps its scroll position, except that the focused control, when it was in
+// view, stays in view when something above it comes or goes. A notice or result banner that appears
+// is brought into view, by as little scrolling as shows it (with the focused control when both fit),
+// and so is one whose words changed; one taken away and put back unchanged within the same turn of
+// the event loop is not news. A new screen starts at its top.
+
+#include "ui/qt/reconciler.hpp"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace veltrano::ui::qt {
+
+class ScrollColumn;
+
+class ViewState {
+public:
+    explicit ViewState(QWidget* window);
+
+    // Before the reconciler changes the widgets of `root`.
+    void before(const Mount& root);
+    // After it did. Nothing moves when `changed` is false and no new screen was announced.
+    void after(const Mount& root, bool changed, const std::vector<QPointer<QWidget>>& new_banners);
+    // The next render shows another screen.
+    void start_new_screen() { new_screen_ = true; }
+
+    // Tab (forward) or Shift+Tab: the next control in tree order that takes the focus, round the end.
+    void step_focus(bool forward);
+    // While the widgets change, nothing but this keeps the focus.
+    bool rendering() const { return rendering_; }
+    // The focus went somewhere by the user's hand: a resting focus no longer waits to return.
+    void focus_changed(QWidget* now);
+
+    // The widgets that may hold the focus, in tree order (a scrolled column counts as a place).
+    const std::vector<QPointer<QWidget>>& chain() const { return chain_; }
+
+private:
+    struct Column {
+        QPointer<ScrollColumn> column;
+        int value = 0;
+        // The focused control was in view.
+        bool focus_in_view = false;
+    };
+    // The focus resting on a place because nothing that can take it stands where it was.
+    struct Rest {
+        QPointer<QWidget> target;  // a scrolled column, or the window
+        QPointer<QWidget> after;   // the nearest control before the place; none: the start of `target`
+        QPointer<QWidget> before;  // the nearest control after it; none: the end of `target`
+        bool has_after = false;
+        bool has_before = false;
+        bool active = false;
+    };
+
+    // A banner's place (its parent and index there) and its words.
+    struct Said {
+        const QWidget* parent = nullptr;
+        int place = -1;
+        QString words;
+        bool operator==(const Said&) const = default;
+    };
+    static Said said_by(const QWidget* banner);
+    void open_turn(const Mount& root);
+    void close_turn();
+    void rebuild_chain(const Mount& root);
+    void restore_focus();
+    void restore_scroll(const Mount& root);
+    void rest(QWidget* region, QWidget* after, QWidget* before);
+    // The focus goes to `widget` by the render's hand; it is scrolled into view.
+    void take(QWidget* widget);
+    // What stands between `after` and `before` in `region` takes the focus; when only a disabled
+    // control does, the focus rests there; when nothing does, the nearest control after the place
+    // (else before it) takes it.
+    void settle_at(QWidget* region, QWidget* after, QWidget* before);
+    int index_of(const QWidget* widget) const;
+    QWidget* region_of(const QWidget* widget) const;
+    // A control that takes the focus between `after` and `before` in `region`, or nullptr; `any_there`
+    // tells whether anything that could hold the focus stands there at all.
+    QWidget* stop_between(QWidget* region, QWidget* after, QWidget* before, bool* any_there) const;
+
+    QWidget* window_;
+    std::vector<QPointer<QWidget>> chain_;
+    Rest rest_;
+    // Every banner on screen.
+    std::vector<QPointer<QWidget>> banners_;
+
+    // This render: the keyboard order and the focus before it. Widgets a render lets go are deleted
+    // later, never during it, so a plain pointer holds for the render.
+    std::vector<QPointer<QWidget>> old_chain_;
+    QWidget* focus_ = nullptr;
+
+    // This turn of the event loop: how things stood when it began, and what its renders did.
+    const Mount* root_ = nullptr;
+    bool turn_open_ = false;
+    bool turn_new_screen_ = false;
+    bool scroll_due_ = false;
+    QPointer<QWidget> turn_focus_;
+    std::vector<Column> columns_;
+    std::vector<Said> turn_banners_;
+    std::vector<QPointer<QWidget>> appeared_;
+    QPointer<QWidget> moved_to_;
+    bool rendering_ = false;
+    bool new_screen_ = false;
+};
+
+// Gives `widget` the keyboard focus as Tab would (its focus ring shows) and scrolls it into view.
+void focus_from_keyboard(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason);
+
+// Scrolls the column that holds `widget` by as little as shows it, unless it shows already.
+void reveal(QWidget* widget);
+
+}  // namespace veltrano::ui::qt
