@@ -14,7 +14,8 @@
 
 namespace veltrano::ui {
 
-enum class Theme { light, dark };
+// The window has one look: dark.
+enum class Theme { dark };
 
 struct ResizeEvent {
     std::optional<double> width;

@@ -200,9 +200,8 @@ std::optional<double> QtPage::height() const { return window_->height(); }
 
 void QtPage::set_title(std::string title) { window_->setWindowTitle(QString::fromStdString(title)); }
 
-void QtPage::set_theme(Theme theme) {
-    const QColor background = window_->palette().color(QPalette::Window);
-    const QPalette palette = theme == Theme::dark ? dark_palette(background) : QApplication::style()->standardPalette();
+void QtPage::set_theme(Theme) {
+    const QPalette palette = dark_palette(window_->palette().color(QPalette::Window));
     window_->setPalette(palette);
     // Popups (the dropdown's list, tooltips) are windows of their own and take the application's.
     QApplication::setPalette(palette);
@@ -358,7 +357,8 @@ void QtPage::resized() {
 
 std::unique_ptr<UrlLauncher> QtPage::create_url_launcher() { return std::make_unique<DesktopUrlLauncher>(); }
 
-void QtPage::register_service(UrlLauncher& launcher) { service_ = &launcher; }
+// The window needs nothing of the launcher: the controller keeps it and opens addresses with it.
+void QtPage::register_service(UrlLauncher&) {}
 
 void QtPage::keep_alive(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 

@@ -77,7 +77,6 @@ public:
     const Census& census() const { return census_; }
     // The focus and scroll positions kept across renders, and the keyboard's order.
     const ViewState& view_state() const { return *view_; }
-    UrlLauncher* service() const { return service_; }
 
 private:
     friend class PageWindow;
@@ -134,7 +133,6 @@ private:
     // Lets a running close handler find out whether the page still exists when it ends.
     std::shared_ptr<QtPage*> self_;
 
-    UrlLauncher* service_ = nullptr;
     std::vector<std::shared_ptr<void>> kept_;
 };
 

@@ -55,7 +55,7 @@ public:
     const Node& tree() const { return content; }
 
     std::string title;
-    Theme theme = Theme::light;
+    std::optional<Theme> theme;
     std::string background;
     double padding = -1;
     double spacing = -1;
