@@ -143,6 +143,7 @@ struct Node {
     double size = 14;              // text size, icon size, spinner diameter
     std::string color;             // text, icon and spinner colour; a button's label colour
     bool bold = false;
+    bool elide = false;            // text: one line, cut with an ellipsis when it does not fit
     double stroke = 3;             // spinner
     bool disabled = false;
 

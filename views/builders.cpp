@@ -60,8 +60,10 @@ ui::Node progress_action(ProgressButton b) {
 }
 
 ui::Node key_value(std::string label, std::string value, std::string accent) {
-    ui::Node tile = ui::container(
-        ui::column({txt(std::move(label), 11, theme::MUTED), txt(ui::one_line(value), 15, std::move(accent), true)}, 5));
+    // The value holds one line: a long one is cut, not wrapped.
+    ui::Node shown = txt(ui::one_line(value), 15, std::move(accent), true);
+    shown.elide = true;
+    ui::Node tile = ui::container(ui::column({txt(std::move(label), 11, theme::MUTED), std::move(shown)}, 5));
     tile.padding = inset(15, 13);
     tile.background = theme::PANEL_ALT;
     tile.radius = 12;

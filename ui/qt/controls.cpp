@@ -63,7 +63,11 @@ TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
 void TextLabel::show_node(const Node* before, const Node& now) {
     if (!before || before->value != now.value) {
         setText(QString::fromStdString(now.value));
-        natural_ = QSize();
+        forget_layout();
+    }
+    if (!before || before->elide != now.elide) {
+        elide_ = now.elide;
+        forget_layout();
     }
     if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
     if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
@@ -72,19 +76,98 @@ void TextLabel::show_node(const Node* before, const Node& now) {
     }
 }
 
+void TextLabel::forget_layout() {
+    layout_ready_ = false;
+    laid_out_width_ = -1;
+    natural_ = QSize();
+    minimum_ = QSize();
+    heights_.fill({-1, 0});
+    updateGeometry();
+    update();
+}
+
+int TextLabel::lay_out(int width) const {
+    if (!layout_ready_) {
+        QString shown = text();
+        // Line breaks as the text layout knows them.
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        layout_.setText(shown);
+        layout_.setFont(font());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(elide_ ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(option);
+        layout_ready_ = true;
+        laid_out_width_ = -1;
+    }
+    width = std::max(1, width);
+    if (width == laid_out_width_) return laid_out_height_;
+    qreal y = 0;
+    layout_.beginLayout();
+    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout_.endLayout();
+    laid_out_width_ = width;
+    laid_out_height_ = static_cast<int>(std::ceil(y));
+    return laid_out_height_;
+}
+
+int TextLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int inner = width - m.left() - m.right() - 2 * margin();
+    const int frame = m.top() + m.bottom() + 2 * margin();
+    if (elide_ || text().isEmpty()) return fontMetrics().height() + frame;
+    for (const auto& [known, height] : heights_) {
+        if (known == inner) return height + frame;
+    }
+    const int height = lay_out(inner);
+    heights_[next_height_] = {inner, height};
+    next_height_ = (next_height_ + 1) % heights_.size();
+    return height + frame;
+}
+
 QSize TextLabel::sizeHint() const {
-    if (text().isEmpty()) return QLabel::sizeHint();
     if (!natural_.isValid()) {
         const QMargins m = contentsMargins();
-        const int width = fontMetrics().size(0, text()).width() + m.left() + m.right() + 2 * margin();
-        natural_ = QSize(width, heightForWidth(width));
+        const int frame = m.left() + m.right() + 2 * margin();
+        int widest = 0;
+        if (!text().isEmpty()) {
+            lay_out(QWIDGETSIZE_MAX / 2);  // one line per line the text has
+            widest = static_cast<int>(std::ceil(layout_.maximumWidth()));
+        }
+        natural_ = QSize(widest + frame, heightForWidth(widest + frame));
     }
     return natural_;
 }
 
+QSize TextLabel::minimumSizeHint() const {
+    if (!minimum_.isValid()) {
+        // A word longer than this wraps inside itself rather than widen what holds the text.
+        const int narrowest = std::min(sizeHint().width(), 10 * fontMetrics().averageCharWidth());
+        // As tall as the text unwrapped: layouts that ask the height for a width get the rest.
+        minimum_ = QSize(narrowest, sizeHint().height());
+    }
+    return minimum_;
+}
+
 void TextLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) natural_ = QSize();
+    if (event->type() == QEvent::FontChange) forget_layout();
     QLabel::changeEvent(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (elide_) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+        return;
+    }
+    lay_out(box.width());
+    layout_.draw(&painter, box.topLeft());
 }
 
 // ---- FilledButton

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QTextLayout>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,21 +19,42 @@ namespace veltrano::ui::qt {
 // Applies a text node's size and weight (400 or 700 only) to a font.
 void set_text_font(QWidget* widget, double size, bool bold);
 
+// A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
+// too long for its line, so a long word from outside never widens the window; or, in places that
+// hold one line, it is cut with an ellipsis. It lays itself out (a QLabel only in name, for the
+// accessibility it brings), and keeps its line breaks for the few widths that layouts ask about.
 class TextLabel final : public QLabel, public NodeView {
     Q_OBJECT
 public:
     explicit TextLabel(QWidget* parent);
     QWidget* widget() override { return this; }
     void show_node(const Node* before, const Node& now) override;
-    // The text on as few lines as it has, not the narrower box QLabel picks for wrapped text: in a
-    // row it takes the width it needs and wraps only when the row is short of space.
+    // The text on as few lines as it has: in a row it takes the width it needs and wraps only when
+    // the row is short of space.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return !elide_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Lays the text out `width` wide (shaped once, however often it is laid out); its height.
+    int lay_out(int width) const;
+    void forget_layout();
+
+    bool elide_ = false;
+    mutable QTextLayout layout_;
+    mutable bool layout_ready_ = false;
+    mutable int laid_out_width_ = -1;
+    mutable int laid_out_height_ = 0;
     mutable QSize natural_;
+    mutable QSize minimum_;
+    // Heights for the last widths asked about: layouts ask the same few over and over.
+    mutable std::array<std::pair<int, int>, 4> heights_{};
+    mutable std::size_t next_height_ = 0;
 };
 
 // Height 44, corner radius 11, the icon before the label in the label's colour.
