@@ -76,9 +76,14 @@ void TextLabel::show_node(const Node* before, const Node& now) {
     }
 }
 
+namespace {
+constexpr int kUnbounded = QWIDGETSIZE_MAX / 2;
+}  // namespace
+
 void TextLabel::forget_layout() {
     layout_ready_ = false;
     laid_out_width_ = -1;
+    unbounded_ = QSize();
     natural_ = QSize();
     minimum_ = QSize();
     heights_.fill({-1, 0});
@@ -94,8 +99,10 @@ int TextLabel::lay_out(int width) const {
         layout_.setText(shown);
         layout_.setFont(font());
         QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(elide_ ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout_.setTextOption(option);
+        // Keeps the shaped glyphs after a layout, for drawing.
+        layout_.setCacheEnabled(true);
         layout_ready_ = true;
         laid_out_width_ = -1;
     }
@@ -114,30 +121,38 @@ int TextLabel::lay_out(int width) const {
     return laid_out_height_;
 }
 
+QSize TextLabel::unbounded() const {
+    if (!unbounded_.isValid()) {
+        const int height = text().isEmpty() ? fontMetrics().height() : lay_out(kUnbounded);
+        unbounded_ = QSize(text().isEmpty() ? 0 : static_cast<int>(std::ceil(layout_.maximumWidth())), height);
+    }
+    return unbounded_;
+}
+
+int TextLabel::height_at(int width) const {
+    if (elide_) return fontMetrics().height();
+    // Most texts fit where they stand: their height is known without another layout.
+    if (width >= unbounded().width()) return unbounded().height();
+    for (const auto& [known, height] : heights_) {
+        if (known == width) return height;
+    }
+    const int height = lay_out(width);
+    heights_[next_height_] = {width, height};
+    next_height_ = (next_height_ + 1) % heights_.size();
+    return height;
+}
+
 int TextLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const int inner = width - m.left() - m.right() - 2 * margin();
-    const int frame = m.top() + m.bottom() + 2 * margin();
-    if (elide_ || text().isEmpty()) return fontMetrics().height() + frame;
-    for (const auto& [known, height] : heights_) {
-        if (known == inner) return height + frame;
-    }
-    const int height = lay_out(inner);
-    heights_[next_height_] = {inner, height};
-    next_height_ = (next_height_ + 1) % heights_.size();
-    return height + frame;
+    return height_at(inner) + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize TextLabel::sizeHint() const {
     if (!natural_.isValid()) {
         const QMargins m = contentsMargins();
-        const int frame = m.left() + m.right() + 2 * margin();
-        int widest = 0;
-        if (!text().isEmpty()) {
-            lay_out(QWIDGETSIZE_MAX / 2);  // one line per line the text has
-            widest = static_cast<int>(std::ceil(layout_.maximumWidth()));
-        }
-        natural_ = QSize(widest + frame, heightForWidth(widest + frame));
+        const QSize frame(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
+        natural_ = QSize(unbounded().width(), elide_ ? fontMetrics().height() : unbounded().height()) + frame;
     }
     return natural_;
 }
@@ -146,7 +161,7 @@ QSize TextLabel::minimumSizeHint() const {
     if (!minimum_.isValid()) {
         // A word longer than this wraps inside itself rather than widen what holds the text.
         const int narrowest = std::min(sizeHint().width(), 10 * fontMetrics().averageCharWidth());
-        // As tall as the text unwrapped: layouts that ask the height for a width get the rest.
+        // As tall as the text unbounded: layouts that ask the height for a width get the rest.
         minimum_ = QSize(narrowest, sizeHint().height());
     }
     return minimum_;
@@ -166,7 +181,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
         return;
     }
-    lay_out(box.width());
+    lay_out(box.width() >= unbounded().width() ? kUnbounded : box.width());
     layout_.draw(&painter, box.topLeft());
 }
 
@@ -188,6 +203,7 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     bool resized = false;
     if (!before || before->value != now.value) {
         label_ = QString::fromStdString(now.value);
+        shaped_ready_ = false;
         resized = true;
     }
     if (!before || before->icon != now.icon) {
@@ -209,8 +225,23 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     update();
 }
 
+const QStaticText& FilledButton::shaped_label() const {
+    if (!shaped_ready_) {
+        shaped_.setText(label_);
+        shaped_.setTextFormat(Qt::PlainText);
+        shaped_.prepare(QTransform(), font());
+        shaped_ready_ = true;
+    }
+    return shaped_;
+}
+
+void FilledButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) shaped_ready_ = false;
+    QAbstractButton::changeEvent(event);
+}
+
 QSize FilledButton::sizeHint() const {
-    const int text = fontMetrics().horizontalAdvance(label_);
+    const int text = qRound(shaped_label().size().width());
     const int lead = icon_.empty() ? kButtonPadding : kButtonIconPadding + kButtonIcon + kButtonGap;
     return {lead + text + kButtonPadding, kButtonHeight};
 }
@@ -233,7 +264,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
     if (pointed) paint_hover_line(painter, box, kButtonRadius, ink_);
 
-    const int text = fontMetrics().horizontalAdvance(label_);
+    const QStaticText& label = shaped_label();
+    const int text = qRound(label.size().width());
     const int content = text + (icon_.empty() ? 0 : kButtonIcon + kButtonGap);
     int x = (width() - content) / 2;
     if (!icon_.empty()) {
@@ -242,7 +274,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
         x += kButtonIcon + kButtonGap;
     }
     painter.setPen(ink_);
-    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+    painter.setFont(font());
+    painter.drawStaticText(QPointF(x, (height() - label.size().height()) / 2.0), label);
 
     if (shows_focus_ring(this)) {
         paint_focus_ring(painter, box, kButtonRadius, palette().color(QPalette::Highlight), palette().color(QPalette::Window));

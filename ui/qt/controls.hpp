@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QStaticText>
 #include <QTextLayout>
 
 #include <array>
@@ -41,8 +42,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Lays the text out `width` wide (shaped once, however often it is laid out); its height.
+    // Lays the text out `width` wide, or unbounded (one line per line it has); its height. Each
+    // layout shapes the text anew, so a text that fits is laid out once, unbounded, and kept.
     int lay_out(int width) const;
+    // The text's width and height unbounded.
+    QSize unbounded() const;
+    // The height of the text `width` wide.
+    int height_at(int width) const;
     void forget_layout();
 
     bool elide_ = false;
@@ -50,6 +56,7 @@ private:
     mutable bool layout_ready_ = false;
     mutable int laid_out_width_ = -1;
     mutable int laid_out_height_ = 0;
+    mutable QSize unbounded_;
     mutable QSize natural_;
     mutable QSize minimum_;
     // Heights for the last widths asked about: layouts ask the same few over and over.
@@ -79,12 +86,20 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The label shaped once for measuring and drawing, until it or the font changes.
+    const QStaticText& shaped_label() const;
+
     QString label_;
     std::string icon_;
     QColor fill_;
     QColor ink_;
     std::function<void()> on_click_;
+    mutable QStaticText shaped_;
+    mutable bool shaped_ready_ = false;
 };
 
 // A painted toggle with its label beside it. It shows the node's position and never moves by
