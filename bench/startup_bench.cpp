@@ -1,44 +1,54 @@
 // Start-up: time from process start to the first painted frame, and peak memory, of the client's
-// window against a minimal Qt Widgets window, measured in the same run.
+// window against a minimal Qt Widgets window, measured in the same run, alternating.
 //
-//   veltrano-startup-bench [RUNS]        runs both, alternating, and prints medians and ratios
+//   veltrano-startup-bench [RUNS]        runs both in turns and prints medians, the ratio and the
+//                                        client's own added milliseconds (pair by pair, which a busy
+//                                        machine disturbs far less than the ratio), then where the
+//                                        client's time goes
 //   veltrano-startup-bench --child client|minimal   (used by the runner) paints, reports, exits
+//
+// The children run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "controller/veltrano_ui.hpp"
+#include "tests/support/peak_memory.hpp"
 #include "ui/qt/qt_page.hpp"
 #include "ui/qt/run_window.hpp"
-#include "tests/support/peak_memory.hpp"
 #include "ui/spawn.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
+// Milliseconds since the child's main() began, at each phase.
+struct Phases {
+    QElapsedTimer clock;
+    double application = 0, fonts = 0, window = 0, first_paint = 0;
+    double now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+};
 
-// Reports once the widget has painted, then ends the process at once.
+Phases phases;
+
+// Reports once the window has painted, then ends the process at once.
 class FirstPaint final : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             QTimer::singleShot(0, [] {
-                std::printf("%ld\n", veltrano::testing::peak_rss_kib());
+                phases.first_paint = phases.now();
+                std::printf("%ld %.3f %.3f %.3f %.3f\n", veltrano::testing::peak_rss_kib(), phases.application,
+                            phases.fonts, phases.window, phases.first_paint);
                 std::fflush(stdout);
                 std::_Exit(0);
             });
@@ -51,8 +61,10 @@ private:
 };
 
 int child(const char* mode, int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    phases.clock.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    phases.application = phases.now();
     FirstPaint probe;
     if (std::strcmp(mode, "minimal") == 0) {
         QWidget window;
@@ -65,40 +77,39 @@ int child(const char* mode, int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
     veltrano::ui::qt::load_fonts();
+    phases.fonts = phases.now();
     veltrano::ui::qt::QtPage page;
     page.window()->resize(1280, 800);
     page.window()->installEventFilter(&probe);
     page.show();
     veltrano::ui::spawn(veltrano::main(page, veltrano::Platform::other));
+    phases.window = phases.now();
     return QApplication::exec();
 }
 
 struct Sample {
-    double ms;
-    long kib;
+    double ms = 0;  // process start to first paint, as the runner saw it
+    long kib = 0;
+    double application = 0, fonts = 0, window = 0, first_paint = 0;
 };
 
-Sample run_once(const char* self, const char* mode) {
-    int out[2];
-    if (::pipe(out) != 0) std::exit(1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) std::exit(1);
-    ::close(out[1]);
-    std::string text;
-    char buffer[64];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::waitpid(pid, nullptr, 0);
-    const auto end = std::chrono::steady_clock::now();
-    ::close(out[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), std::atol(text.c_str())};
+Sample run_once(const QString& self, const char* mode) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(self, {QStringLiteral("--child"), QString::fromLatin1(mode)});
+    // The runner's own process, not an event loop that anything else waits on.
+    if (!process.waitForFinished(60000)) {
+        std::fprintf(stderr, "the %s window did not report\n", mode);
+        std::exit(1);
+    }
+    Sample s;
+    s.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const QByteArray line = process.readAllStandardOutput();
+    std::sscanf(line.constData(), "%ld %lf %lf %lf %lf", &s.kib, &s.application, &s.fonts, &s.window, &s.first_paint);
+    return s;
 }
 
 double median(std::vector<double> values) {
@@ -106,23 +117,47 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+template <typename F>
+std::vector<double> each(const std::vector<Sample>& samples, F field) {
+    std::vector<double> out;
+    for (const Sample& s : samples) out.push_back(field(s));
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) return child(argv[2], argc, argv);
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 11;
-    std::vector<double> client_ms, minimal_ms, client_kib, minimal_kib;
+    std::vector<Sample> client, minimal;
+    std::vector<double> added, ratios;
+    run_once(self, "minimal");  // the first start of all pays for cold caches
     for (int i = 0; i < runs; ++i) {
-        const Sample m = run_once(argv[0], "minimal");
-        const Sample c = run_once(argv[0], "client");
-        minimal_ms.push_back(m.ms);
-        minimal_kib.push_back(static_cast<double>(m.kib));
-        client_ms.push_back(c.ms);
-        client_kib.push_back(static_cast<double>(c.kib));
+        minimal.push_back(run_once(self, "minimal"));
+        client.push_back(run_once(self, "client"));
+        added.push_back(client.back().ms - minimal.back().ms);
+        ratios.push_back(client.back().ms / minimal.back().ms);
     }
-    std::printf("first painted frame: client %.1f ms, minimal window %.1f ms, ratio %.2f (median of %d)\n",
-                median(client_ms), median(minimal_ms), median(client_ms) / median(minimal_ms), runs);
-    std::printf("peak memory:         client %.0f KiB, minimal window %.0f KiB, ratio %.2f\n", median(client_kib),
-                median(minimal_kib), median(client_kib) / median(minimal_kib));
+    const auto ms = [](const Sample& s) { return s.ms; };
+    const auto kib = [](const Sample& s) { return static_cast<double>(s.kib); };
+    std::printf("first painted frame: client %.1f ms, minimal window %.1f ms, ratio %.2f (median of %d pairs)\n",
+                median(each(client, ms)), median(each(minimal, ms)), median(ratios), runs);
+    std::printf("client's own time:   %.1f ms more than the minimal window (median of the pairs' differences)\n",
+                median(added));
+    std::printf("peak memory:         client %.0f KiB, minimal window %.0f KiB, ratio %.2f\n", median(each(client, kib)),
+                median(each(minimal, kib)), median(each(client, kib)) / median(each(minimal, kib)));
+    std::printf("where the client's time goes (medians, ms): before main %.1f, application %.1f, fonts %.1f, "
+                "window and first tree %.1f, first layout and paint %.1f\n",
+                median(each(client, [](const Sample& s) { return s.ms - s.first_paint; })),
+                median(each(client, [](const Sample& s) { return s.application; })),
+                median(each(client, [](const Sample& s) { return s.fonts - s.application; })),
+                median(each(client, [](const Sample& s) { return s.window - s.fonts; })),
+                median(each(client, [](const Sample& s) { return s.first_paint - s.window; })));
+    std::printf("the minimal window (medians, ms): before main %.1f, application %.1f, window and first paint %.1f\n",
+                median(each(minimal, [](const Sample& s) { return s.ms - s.first_paint; })),
+                median(each(minimal, [](const Sample& s) { return s.application; })),
+                median(each(minimal, [](const Sample& s) { return s.first_paint - s.application; })));
     return 0;
 }
