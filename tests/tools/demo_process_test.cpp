@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #ifndef _WIN32
 #include <csignal>
 #endif
@@ -17,36 +19,100 @@
 namespace veltrano {
 namespace {
 
-TEST(DemoProcess, TerminationEndsItAfterTheBackendWasAskedToQuit) {
+constexpr const char* kStartUp = "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"id\":2,\"op\":\"settings\",\"args\":{}}\n"
+                                 "{\"id\":3,\"op\":\"discover\",\"args\":{}}\n{\"id\":4,\"op\":\"latest\",\"args\":{}}\n";
+
+class DemoProcess : public ::testing::Test {
+protected:
+    // Starts `program`, built beside the tests, against the stand-in backend with its state and
+    // record here; `in_child` runs in the new process before the program does.
+    void start(const char* program, const std::function<void()>& in_child = nullptr) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELTRANO_SIM_FAST", "1");
+        env.insert("VELTRANO_SIM_STATE", state_.path());
+        env.insert("VELTRANO_SIM_RECORD", state_.filePath("received.log"));
+        demo.setProcessEnvironment(env);
+#ifndef _WIN32
+        if (in_child) demo.setChildProcessModifier(in_child);
+#endif
+        demo.start(QDir(QCoreApplication::applicationDirPath()).filePath(program));
+        ASSERT_TRUE(demo.waitForStarted(10000));
+    }
+
+    std::string received() const {
+        QFile file(state_.filePath("received.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
+    // Until the backend has received the operation `op`. A test process waiting on its child, not
+    // the client's event loop: blocking is fine here.
+    void wait_for_request(const char* op) {
+        const std::string wire = std::string("\"op\":\"") + op + "\"";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received().find(wire) != std::string::npos; }, 20000))
+            << "the backend never received " << op << "; it received:\n" << received();
+    }
+
+    void expect_clean_exit() {
+        ASSERT_TRUE(demo.waitForFinished(20000));
+        EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(demo.exitCode(), 0);
+    }
+
+    QProcess demo;
+
+private:
+    QTemporaryDir state_;
+};
+
+#ifndef _WIN32
+// Whether the kernel has `sig` as ignored ("SigIgn") or caught ("SigCgt") in the process `pid`.
+bool signal_marked(qint64 pid, const char* field, int sig) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':')) {
+            return (line.mid(line.indexOf(':') + 1).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1;
+        }
+    }
+    return false;
+}
+#endif
+
+TEST_F(DemoProcess, TerminationEndsItAfterTheBackendWasAskedToQuit) {
 #ifdef _WIN32
     GTEST_SKIP() << "termination signals are Unix's; on Windows the request to end is a close of the window, "
                     "which the package check makes under Xvfb";
 #else
-    QTemporaryDir state;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELTRANO_SIM_FAST", "1");
-    env.insert("VELTRANO_SIM_STATE", state.path());
-    env.insert("VELTRANO_SIM_RECORD", state.filePath("received.log"));
-    QProcess demo;
-    demo.setProcessEnvironment(env);
-    demo.start(QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-demo"));
-    ASSERT_TRUE(demo.waitForStarted(10000));
-
-    const auto received = [&] {
-        QFile file(state.filePath("received.log"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    };
-    // A test process waiting on its child, not the client's event loop: blocking is fine here.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().find("\"op\":\"latest\"") != std::string::npos; }, 20000));
+    start("veltrano-demo");
+    wait_for_request("latest");
 
     ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
-    ASSERT_TRUE(demo.waitForFinished(20000));
-    EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(demo.exitCode(), 0);
-    EXPECT_EQ(received(), "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"id\":2,\"op\":\"settings\",\"args\":{}}\n"
-                          "{\"id\":3,\"op\":\"discover\",\"args\":{}}\n{\"id\":4,\"op\":\"latest\",\"args\":{}}\n"
-                          "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+    expect_clean_exit();
+    EXPECT_EQ(received(), std::string(kStartUp) + "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+#endif
+}
+
+TEST_F(DemoProcess, StartedWithHangUpIgnoredItKeepsIgnoringIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "hang-up is a Unix signal; Windows has no counterpart a program could inherit as ignored";
+#else
+    // As nohup starts a program: the ignored disposition is inherited across exec.
+    start("veltrano-demo", [] { ::signal(SIGHUP, SIG_IGN); });
+    wait_for_request("latest");  // the window is up, its signal handlers in place
+    const qint64 pid = demo.processId();
+    EXPECT_TRUE(signal_marked(pid, "SigIgn", SIGHUP)) << "hang-up is still ignored";
+    EXPECT_TRUE(signal_marked(pid, "SigCgt", SIGTERM) && signal_marked(pid, "SigCgt", SIGINT))
+        << "the other termination signals are caught";
+
+    // Ignored, the signal is dropped as it is sent: nothing of it reaches the client later.
+    ::kill(static_cast<pid_t>(pid), SIGHUP);
+    EXPECT_EQ(demo.state(), QProcess::Running);
+    EXPECT_EQ(received(), kStartUp) << "the backend was not asked to quit";
+
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    expect_clean_exit();
+    EXPECT_EQ(received(), std::string(kStartUp) + "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
 #endif
 }
 
