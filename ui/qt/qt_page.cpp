@@ -319,6 +319,8 @@ void QtPage::close_window() {
     request_exit(on_close_);
 }
 
+void QtPage::set_session_end_blocked(std::optional<std::string> reason) { session_end_reason_ = std::move(reason); }
+
 void QtPage::disconnect() { request_exit(on_disconnect_ ? on_disconnect_ : on_close_); }
 
 void QtPage::request_exit(const std::function<QCoro::Task<>()>& handler) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     void start_new_screen() override;
     void set_on_escape(std::function<void()> handler) override;
     void close_window() override;
+    void set_session_end_blocked(std::optional<std::string> reason) override;
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override;
     void keep_alive(std::shared_ptr<void> owner) override;
@@ -129,6 +131,7 @@ private:
     std::function<void()> on_closed_;
     std::function<void()> on_escape_;
     Exit exit_ = Exit::open;
+    std::optional<std::string> session_end_reason_;
     bool closed_ = false;
     // Lets a running close handler find out whether the page still exists when it ends.
     std::shared_ptr<QtPage*> self_;
