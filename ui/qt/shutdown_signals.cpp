@@ -59,7 +59,8 @@ ShutdownSignals::~ShutdownSignals() {
 
 #else
 
-// Windows delivers the end of the session as a close of the window or as commitDataRequest.
+// Windows asks a program to end by a close of its window or by the end of the session, which the
+// page meets itself.
 ShutdownSignals::ShutdownSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal)) {}
 ShutdownSignals::~ShutdownSignals() = default;
 
