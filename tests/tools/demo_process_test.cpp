@@ -25,13 +25,20 @@ constexpr const char* kStartUp = "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"i
 class DemoProcess : public ::testing::Test {
 protected:
     // Starts `program`, built beside the tests, against the stand-in backend with its state and
-    // record here; `in_child` runs in the new process before the program does.
-    void start(const char* program, const std::function<void()>& in_child = nullptr) {
+    // record here, and its configuration `config` when given (else it answers at once); `in_child`
+    // runs in the new process before the program does.
+    void start(const char* program, const std::function<void()>& in_child = nullptr, const char* config = nullptr) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELTRANO_SIM_FAST", "1");
+        env.insert("VELTRANO_SIM_FAST", config ? "0" : "1");
         env.insert("VELTRANO_SIM_STATE", state_.path());
         env.insert("VELTRANO_SIM_RECORD", state_.filePath("received.log"));
+        if (config) {
+            QFile file(state_.filePath("sim.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(config);
+            env.insert("VELTRANO_SIM_CONFIG", file.fileName());
+        }
         demo.setProcessEnvironment(env);
 #ifndef _WIN32
         if (in_child) demo.setChildProcessModifier(in_child);
@@ -90,6 +97,45 @@ TEST_F(DemoProcess, TerminationEndsItAfterTheBackendWasAskedToQuit) {
     ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
     expect_clean_exit();
     EXPECT_EQ(received(), std::string(kStartUp) + "{\"id\": 5, \"op\": \"quit\", \"args\": {}}\n");
+#endif
+}
+
+TEST_F(DemoProcess, TerminationDuringASlowPatchSaysSoStopsTheActionsAndEndsAfterTheAnswer) {
+#ifdef _WIN32
+    GTEST_SKIP() << "termination signals are Unix's; on Windows a close of the window during a patch is "
+                    "checked end to end (DemoWindowTest)";
+#else
+    // The demo with a scripted user who confirms a patch; the window's texts and buttons come out on
+    // standard output once the close has begun ("closing") and once it is over ("closed").
+    start("veltrano-scripted-demo", nullptr, R"({"identity": "demo@veltrano.test", "password": "veltrano-demo-2026",
+        "delays_ms": {"status": 0, "settings": 0, "discover": 0, "login": 0, "latest": 0, "patch": 2500}})");
+    wait_for_request("patch");
+
+    ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+    expect_clean_exit();
+    const QString out = QString::fromUtf8(demo.readAllStandardOutput());
+    const qsizetype end = out.indexOf("\nclosed\n");
+    ASSERT_TRUE(out.startsWith("closing\n") && end > 0) << out.toStdString();
+    const QStringList closing = out.left(end).split('\n');
+    const QStringList closed = out.mid(end + 1).split('\n');
+
+    EXPECT_TRUE(closing.contains("text: 작업이 끝나면 창을 닫습니다."));
+    for (const char* backend : {"확인 후 설치 실행 진행 중...", "최신 패치 확인", "이전 패치 확인"}) {
+        EXPECT_TRUE(closing.contains(QStringLiteral("button off: ") + backend)) << backend;
+    }
+    const QStringList navigation = {"홈", "게임 관리", "패치", "계정 센터", "설정"};
+    for (const QString& line : closing) {
+        if (line.startsWith("button on: ")) {
+            EXPECT_TRUE(navigation.contains(line.mid(11))) << line.toStdString() << " is still enabled";
+        }
+    }
+    EXPECT_TRUE(closed.contains("text: ✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다."))
+        << "the patch's answer was shown before the end";
+    const std::string lines = received();
+    const auto patch = lines.find("\"op\":\"patch\"");
+    ASSERT_NE(patch, std::string::npos);
+    EXPECT_EQ(lines.substr(lines.find('\n', patch) + 1), "{\"id\": 8, \"op\": \"quit\", \"args\": {}}\n")
+        << "the quit line comes next, and last";
 #endif
 }
 
