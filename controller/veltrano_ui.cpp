@@ -18,6 +18,9 @@ bool is_set_size(std::optional<double> size) { return size && *size != 0; }
 // The larger of 420 and the whole part of `height`.
 int viewport_for(double height) { return std::max(420, static_cast<int>(std::trunc(height))); }
 
+// Why the session may not end now, where the system shows it (Windows' shutdown screen).
+constexpr const char* kLongActionRuns = "게임 패치가 진행 중입니다";
+
 }  // namespace
 
 VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridge> bridge_,
@@ -90,6 +93,14 @@ void VeltranoUI::inform(std::string message, bool error) {
 }
 
 void VeltranoUI::changed() {
+    // A log-off would cut a patch, a rollback or a client update off: the page learns at once, not
+    // at the next render, when one starts and when it has ended.
+    const bool long_action = state.patch_running || state.downgrade_running || state.client_running;
+    if (long_action != session_end_blocked_) {
+        session_end_blocked_ = long_action;
+        page.set_session_end_blocked(long_action ? std::optional<std::string>(kLongActionRuns) : std::nullopt);
+    }
+
     dirty_ = true;
     if (render_scheduled_) return;
     render_scheduled_ = true;

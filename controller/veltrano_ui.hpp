@@ -120,6 +120,7 @@ private:
     QObject render_context_;  // scheduled renders die with the controller
     bool render_scheduled_ = false;
     bool dirty_ = false;
+    bool session_end_blocked_ = false;  // as last told to the page
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.

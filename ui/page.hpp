@@ -54,6 +54,11 @@ public:
     // Closes the window from code.
     virtual void close_window() = 0;
 
+    // While a reason is set, a long action runs that the end of the desktop session would cut off:
+    // the host refuses a log-off where the system lets a program do so, and names the reason where
+    // the system shows one. Nothing lets the session end again.
+    virtual void set_session_end_blocked(std::optional<std::string> reason) = 0;
+
     // A launcher suited to this host, and the registration of the one the controller keeps.
     virtual std::unique_ptr<UrlLauncher> create_url_launcher() = 0;
     virtual void register_service(UrlLauncher& launcher) = 0;

@@ -157,5 +157,49 @@ TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
     EXPECT_EQ(bridge().ops(), std::vector<std::string>{"patch"}) << "no settings reload after the close";
 }
 
+TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
+    using Blocks = std::vector<std::optional<std::string>>;
+    const std::optional<std::string> reason = "게임 패치가 진행 중입니다";
+    const struct {
+        const char* op;
+        QCoro::Task<> (VeltranoUI::*press)();
+        bool refused;
+        bool closed_meanwhile;
+    } cases[] = {
+        {"patch", &VeltranoUI::apply_patch, false, false},
+        {"downgrade", &VeltranoUI::apply_downgrade, true, false},
+        {"client-update", &VeltranoUI::apply_client_update, false, true},
+    };
+    for (const auto& c : cases) {
+        auto& ui = make();
+        ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
+        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
+        ui.state.games = {{"Tacticool", "C:/G"}};
+        ui.state.selected_game = "C:/G";
+        ui.state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
+        run((ui.*c.press)());
+        EXPECT_EQ(page().session_end_blocks, Blocks{}) << c.op << ": arming starts nothing";
+
+        bridge().hold(c.op);
+        if (c.refused) bridge().fail(c.op, FakeBridge::Kind::rejected, "거부");
+        auto running = (ui.*c.press)();
+        EXPECT_EQ(page().session_end_blocks, Blocks{reason}) << c.op;
+        if (c.closed_meanwhile) run(ui.shutdown());
+        settle();
+        EXPECT_EQ(page().session_end_blocks, Blocks{reason}) << c.op << ": renders and a close leave it refused";
+
+        bridge().release();
+        await(std::move(running));
+        EXPECT_EQ(page().session_end_blocks, (Blocks{reason, std::nullopt})) << c.op;
+    }
+
+    auto& ui = make();
+    run(ui.bootstrap());
+    run(ui.check_previous());
+    run(ui.check_client());
+    EXPECT_EQ(page().session_end_blocks, Blocks{}) << "short requests leave the session alone";
+}
+
 }  // namespace
 }  // namespace veltrano

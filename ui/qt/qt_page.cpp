@@ -4,20 +4,26 @@
 #include "graphics.hpp"
 #include "input_fields.hpp"
 #include "paint.hpp"
+#include "session_end.hpp"
 #include "window_fit.hpp"
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QDesktopServices>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <exception>
 #include <stdexcept>
@@ -65,6 +71,11 @@ private:
 };
 
 namespace {
+
+// How long the program may wait at the session's end for the exit: longer than the backend's
+// orderly stop takes (its quit line, the reply, the exit, a terminate); the system ends a program
+// that keeps the session waiting anyway.
+constexpr int kSessionEndExitMs = 20000;
 
 constexpr QSize kPreferredSize(1280, 800);
 constexpr QSize kMinimumSize(360, 420);
@@ -162,6 +173,15 @@ QtPage::QtPage()
     root_layout_->setSpacing(0);
     // Persistent controls wait here while no slot shows them.
     parking_->hide();
+
+#if QT_CONFIG(sessionmanager)
+    // A checkpoint, or a log-off another program may still cancel: nothing ends here. On Windows a
+    // cancel refuses the log-off's query.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, window_.get(), [this](QSessionManager& manager) {
+        if (session_end_reason_ && manager.allowsInteraction()) manager.cancel();
+    });
+#endif
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window_.get(), [this] { finish_exit(); });
 }
 
 void QtPage::place_on_screen(const QMargins& frame) {
@@ -179,6 +199,8 @@ void QtPage::place_on_screen(const QMargins& frame) {
 }
 
 void QtPage::shown_first() {
+    // The native window exists only now.
+    if (session_end_reason_) show_session_block_reason(*window_, session_end_reason_);
     // The frame is only known once the window exists; unless someone sized the window since, it is
     // placed again with it.
     const QWindow* handle = window_->windowHandle();
@@ -319,6 +341,11 @@ void QtPage::close_window() {
     request_exit(on_close_);
 }
 
+void QtPage::set_session_end_blocked(std::optional<std::string> reason) {
+    session_end_reason_ = std::move(reason);
+    show_session_block_reason(*window_, session_end_reason_);
+}
+
 void QtPage::disconnect() { request_exit(on_disconnect_ ? on_disconnect_ : on_close_); }
 
 void QtPage::request_exit(const std::function<QCoro::Task<>()>& handler) {
@@ -346,9 +373,21 @@ bool QtPage::accept_close() {
     }
     if (!closed_) {
         closed_ = true;
+        if (exit_loop_) exit_loop_->quit();
         if (const auto handler = on_closed_) handler();
     }
     return true;
+}
+
+void QtPage::finish_exit() {
+    if (closed_ || exit_loop_) return;
+    disconnect();
+    // Events go on meanwhile: the backend's answers, the queued close, the window's painting.
+    QEventLoop loop;
+    exit_loop_ = &loop;
+    QTimer::singleShot(kSessionEndExitMs, &loop, &QEventLoop::quit);
+    if (!closed_) loop.exec();
+    exit_loop_ = nullptr;
 }
 
 void QtPage::resized() {

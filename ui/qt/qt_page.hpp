@@ -5,9 +5,16 @@
 //
 // Closing: the first close (the window's close button, close_window(), or a disconnect) runs the
 // matching handler; the window stays open, ignoring further closes, until the handler's task has
-// ended, and only then closes for good and reports it through set_on_closed. A disconnect is the
-// desktop session ending or a termination signal (see run_window.hpp); it runs the disconnect handler,
-// or the close handler when there is none.
+// ended, and only then closes for good and reports it through set_on_closed. A disconnect is a
+// termination signal (see run_window.hpp) or the desktop session ending; it runs the disconnect
+// handler, or the close handler when there is none.
+//
+// The desktop session: its request to save (a checkpoint, or a log-off that another program may still
+// cancel) ends nothing. While the session's end is blocked the page refuses a log-off where the
+// session lets a program do so, with the reason where Windows shows one. When the session really
+// ends, Qt says the program is about to quit (on Windows from inside the last message before the
+// process is ended): the page then disconnects and lets the handler run to its end, within a bound,
+// before that returns.
 
 #include "ui/page.hpp"
 #include "ui/qt/node_view.hpp"
@@ -21,9 +28,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+class QEventLoop;
 class QVBoxLayout;
 class QWidget;
 
@@ -60,6 +69,7 @@ public:
     void start_new_screen() override;
     void set_on_escape(std::function<void()> handler) override;
     void close_window() override;
+    void set_session_end_blocked(std::optional<std::string> reason) override;
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override;
     void keep_alive(std::shared_ptr<void> owner) override;
@@ -91,6 +101,8 @@ private:
 
     void request_exit(const std::function<QCoro::Task<>()>& handler);
     void exit_done();
+    // The program is about to end: the exit runs to its end first.
+    void finish_exit();
     void reconcile(const Node& next);
     void park_released();
     void restore_tab_order();
@@ -129,7 +141,9 @@ private:
     std::function<void()> on_closed_;
     std::function<void()> on_escape_;
     Exit exit_ = Exit::open;
+    std::optional<std::string> session_end_reason_;
     bool closed_ = false;
+    QEventLoop* exit_loop_ = nullptr;  // waits in finish_exit() until the window has closed
     // Lets a running close handler find out whether the page still exists when it ends.
     std::shared_ptr<QtPage*> self_;
 

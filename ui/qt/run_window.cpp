@@ -8,9 +8,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
 
 namespace veltrano::ui::qt {
 
@@ -51,10 +48,6 @@ int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry)
         QtPage page;
         page.set_on_closed([] { QCoreApplication::quit(); });
         ShutdownSignals termination([&page] { page.disconnect(); });
-#if QT_CONFIG(sessionmanager)
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                         [&page](QSessionManager&) { page.disconnect(); });
-#endif
         page.show();
         spawn(entry(page));
         status = QApplication::exec();

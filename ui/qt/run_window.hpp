@@ -17,7 +17,8 @@ QString load_fonts();
 
 // Creates the application, loads the fonts, opens the page's window and starts `entry` on it, then
 // runs the event loop. Returns once the window has closed, which is only after a close or disconnect
-// handler has ended. Termination signals and the end of the desktop session count as a disconnect.
+// handler has ended. Termination signals count as a disconnect; the page meets the end of the
+// desktop session itself (qt_page.hpp).
 int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry);
 
 }  // namespace veltrano::ui::qt

@@ -39,12 +39,18 @@ ShutdownSignals::ShutdownSignals(std::function<void()> on_signal) : on_signal_(s
     action.sa_handler = on_unix_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int sig : kSignals) ::sigaction(sig, &action, nullptr);
+    for (const int sig : kSignals) {
+        struct sigaction before = {};
+        if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        if (::sigaction(sig, &action, nullptr) == 0) caught_ |= 1 << sig;
+    }
 }
 
 ShutdownSignals::~ShutdownSignals() {
     if (!notifier_) return;
-    for (const int sig : kSignals) ::signal(sig, SIG_DFL);
+    for (const int sig : kSignals) {
+        if (caught_ & (1 << sig)) ::signal(sig, SIG_DFL);
+    }
     delete notifier_;
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
@@ -53,7 +59,8 @@ ShutdownSignals::~ShutdownSignals() {
 
 #else
 
-// Windows delivers the end of the session as a close of the window or as commitDataRequest.
+// Windows asks a program to end by a close of its window or by the end of the session, which the
+// page meets itself.
 ShutdownSignals::ShutdownSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal)) {}
 ShutdownSignals::~ShutdownSignals() = default;
 

@@ -2,7 +2,8 @@
 // Termination requests from outside the window (Ctrl+C in the terminal, SIGTERM from the session or
 // a service manager, SIGHUP when the terminal goes away) delivered on the event loop, where the
 // page can shut down as it does on a close. The first one is caught; after it the signals take their
-// default action again, so a second Ctrl+C ends a program whose shutdown hangs.
+// default action again, so a second Ctrl+C ends a program whose shutdown hangs. A signal that was
+// ignored when the program started (nohup) stays ignored: whoever started it asked for that.
 
 #include <functional>
 
@@ -20,6 +21,7 @@ public:
 private:
     std::function<void()> on_signal_;
     QSocketNotifier* notifier_ = nullptr;
+    int caught_ = 0;  // a bit for each signal whose handler this installed
 };
 
 }  // namespace veltrano::ui::qt

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     void start_new_screen() override { ++new_screens; }
     void set_on_escape(std::function<void()> handler) override { on_escape = std::move(handler); }
     void close_window() override { closed = true; }
+    void set_session_end_blocked(std::optional<std::string> reason) override { session_end_blocks.push_back(std::move(reason)); }
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override { services.push_back(&launcher); }
     void keep_alive(std::shared_ptr<void> owner) override { kept.push_back(std::move(owner)); }
@@ -70,6 +72,8 @@ public:
     int updates_in_a_busy_turn = 0;
     int new_screens = 0;
     bool closed = false;
+    // What the controller said of the session's end, in order: a reason to refuse it, or nothing.
+    std::vector<std::optional<std::string>> session_end_blocks;
     std::vector<UrlLauncher*> services;
     std::vector<std::shared_ptr<void>> kept;
     // The launcher handed out by create_url_launcher (owned by whoever took it).
