@@ -5,7 +5,10 @@
 //                                        client's own added milliseconds (pair by pair, which a busy
 //                                        machine disturbs far less than the ratio), then where the
 //                                        client's time goes
-//   veltrano-startup-bench --child client|minimal   (used by the runner) paints, reports, exits
+//   veltrano-startup-bench --child client|minimal|text   (used by the runner) paints, reports, exits
+//
+// The third window, the minimal one with a line of text in the system font, is for reference: it
+// shows what painting any text at all costs (the font system's start, shaping, rasterizing).
 //
 // The children run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +71,12 @@ int child(const char* mode, int argc, char** argv) {
     QApplication app(argc, argv);
     phases.application = phases.now();
     FirstPaint probe;
-    if (std::strcmp(mode, "minimal") == 0) {
+    if (std::strcmp(mode, "minimal") == 0 || std::strcmp(mode, "text") == 0) {
         QWidget window;
         window.resize(1280, 800);
         window.installEventFilter(&probe);
+        std::optional<QLabel> line;
+        if (std::strcmp(mode, "text") == 0) line.emplace(QStringLiteral("Veltrano patch client 0.1.8"), &window);
         window.show();
         return QApplication::exec();
     }
@@ -131,12 +138,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 11;
-    std::vector<Sample> client, minimal;
+    std::vector<Sample> client, minimal, text;
     std::vector<double> added, ratios;
     run_once(self, "minimal");  // the first start of all pays for cold caches
     for (int i = 0; i < runs; ++i) {
         minimal.push_back(run_once(self, "minimal"));
         client.push_back(run_once(self, "client"));
+        text.push_back(run_once(self, "text"));
         added.push_back(client.back().ms - minimal.back().ms);
         ratios.push_back(client.back().ms / minimal.back().ms);
     }
@@ -159,5 +167,7 @@ int main(int argc, char** argv) {
                 median(each(minimal, [](const Sample& s) { return s.ms - s.first_paint; })),
                 median(each(minimal, [](const Sample& s) { return s.application; })),
                 median(each(minimal, [](const Sample& s) { return s.first_paint - s.application; })));
+    std::printf("for reference, the minimal window with one line of text: %.1f ms, %.0f KiB (medians)\n",
+                median(each(text, ms)), median(each(text, kib)));
     return 0;
 }
