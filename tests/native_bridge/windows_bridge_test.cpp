@@ -96,6 +96,9 @@ struct FailureRow {
 };
 
 TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
+    // The bound of a status request: short, so that the silent backend costs little, but longer than
+    // a fresh backend takes to start and answer (under Wine on a busy machine, near half a second).
+    const double bound = under_wine() ? 3.0 : 0.5;
     const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
     const FailureRow rows[] = {
         {"no answer in time", R"({"then": "silence"})", "unavailable", texts::cannot_communicate, false},
@@ -120,7 +123,7 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
         Json scenario = Json::object();
         scenario["by_id"]["1"] = Json::parse(row.scenario);
         SimScenario sim(scenario);
-        auto bridge = sim_bridge(0.5);
+        auto bridge = sim_bridge(bound);
 
         const auto failed = call(bridge, "status");
         EXPECT_EQ(failed.kind, row.kind);
@@ -287,14 +290,15 @@ TEST(WindowsBridge, WriteFailuresStopTheProcess) {
 }
 
 TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
-    // Plain operations wait `timeout`; medium and long ones at least their floors.
+    // Plain operations wait `timeout`; medium and long ones at least their floors. An answer within
+    // a floor leaves the backend's start (ids 3 and 6 go to a fresh one) time to spare, under Wine too.
     Timings timings = test_timings();
-    timings.medium_floor = Seconds(0.8);
-    timings.long_floor = Seconds(2.0);
+    timings.medium_floor = Seconds(1.2);
+    timings.long_floor = Seconds(3.0);
     SimScenario sim(Json::parse(R"({"by_id": {
         "1": {"delay_ms": 300, "respond": {"ok": true}},
         "3": {"delay_ms": 300, "respond": {"ok": true}},
-        "4": {"delay_ms": 1200, "respond": {"ok": true}},
+        "4": {"delay_ms": 2000, "respond": {"ok": true}},
         "6": {"delay_ms": 1200, "respond": {"ok": true}}}})"));
     auto bridge = sim_bridge(0.05, timings);
     EXPECT_EQ(call(bridge, "status").text, texts::cannot_communicate);  // id 1, quit id 2
