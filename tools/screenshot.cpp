@@ -7,7 +7,7 @@
 //
 // A state file holds client-state fields to set before rendering, by their names: "tab", "status",
 // "settings", "latest", "previous", "games" ([{"name", "path"}]), "selected_game", "notice",
-// "notice_error", "busy", the armed, running and result fields, "client_latest", "client_staged",
+// "notice_error", "busy", "closing", the armed, running and result fields, "client_latest", "client_staged",
 // "identity_text", "password_text", "remember"; plus "available" (default true) and "platform"
 // ("windows" or "other"). Against the stand-in backend the client starts as usual, then runs the
 // listed actions in order: sign_in (with the demo account from the backend's veltrano-sim.json, or
@@ -128,6 +128,7 @@ void apply_state(VeltranoUI& ui, const Json& state) {
     take(state, "notice", s.notice);
     take(state, "notice_error", s.notice_error);
     take(state, "busy", s.busy);
+    take(state, "closing", s.closing);
     take(state, "patch_armed", s.patch_armed);
     take(state, "downgrade_armed", s.downgrade_armed);
     take(state, "patch_running", s.patch_running);
