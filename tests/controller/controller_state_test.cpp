@@ -171,12 +171,7 @@ TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
         {"client-update", &VeltranoUI::apply_client_update, false, true},
     };
     for (const auto& c : cases) {
-        auto& ui = make();
-        ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
-        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
-        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
-        ui.state.games = {{"Tacticool", "C:/G"}};
-        ui.state.selected_game = "C:/G";
+        auto& ui = ready();
         ui.state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
         run((ui.*c.press)());
         EXPECT_EQ(page().session_end_blocks, Blocks{}) << c.op << ": arming starts nothing";

@@ -8,19 +8,7 @@ namespace {
 using namespace veltrano::testing;
 using Kind = FakeBridge::Kind;
 
-class PatchWorkflow : public ControllerTest {
-protected:
-    // Everything in place for a patch and a rollback.
-    VeltranoUI& ready() {
-        auto& ui = make();
-        ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
-        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
-        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
-        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.state.selected_game = "C:/Games/Tacticool";
-        return ui;
-    }
-};
+class PatchWorkflow : public ControllerTest {};
 
 TEST_F(PatchWorkflow, GatesStopAPressInOrderAndLeaveItArmed) {
     const std::string sign_in_first = SIGN_IN_FIRST;

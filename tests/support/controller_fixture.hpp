@@ -27,6 +27,18 @@ protected:
         return *ui_;
     }
 
+    // A new controller signed in, with a newest and a previous release and an installation chosen:
+    // everything in place for a patch and a rollback.
+    VeltranoUI& ready() {
+        auto& ui = make();
+        ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
+        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
+        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
+        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        ui.state.selected_game = "C:/Games/Tacticool";
+        return ui;
+    }
+
     VeltranoUI& ui() {
         if (!ui_) make();
         return *ui_;
