@@ -6,19 +6,23 @@
 #
 #   check_package.sh DEMO.zip WINEPREFIX [SCREENSHOT.png]
 #
-# The prefix is the check's own: its Wine session is bound to this run's display, and it is ended
-# when the check ends.
+# The prefix is the check's own and made anew on every run: its Wine session is bound to this run's
+# display, it is ended when the check ends, and a prefix left half-made by an earlier run that was
+# cut off cannot spoil this one. A failure prints what the client and its processes were doing.
 set -euo pipefail
 zip=$(realpath "$1")
 export WINEPREFIX=$(realpath -m "$2")
 shot=${3:-}
-wine_run=$(dirname "$(realpath "$0")")/../cmake/wine-run.sh
 
 work=$(mktemp -d /tmp/veltrano-package-check.XXXXXX)
 marker=$(basename "$work")  # in the command line of every process started from the package
 screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
 xvfb=
-fail() { echo "package check: $*" >&2; exit 1; }
+fail() {
+  echo "package check: $*" >&2
+  diagnose >&2
+  exit 1
+}
 cleanup() {
   wineserver -k 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
@@ -32,6 +36,20 @@ ours() {
   for p in /proc/[0-9]*; do
     { cmd=$(tr '\0' ' ' <"$p/cmdline"); } 2>/dev/null || continue
     case "$cmd" in *"$marker"*) echo "${p#/proc/} $cmd" ;; esac
+  done
+}
+
+# What the client printed besides the DLLs it loaded, and what runs in this prefix.
+diagnose() {
+  [ -f "$work/client.log" ] || return 0
+  [ -n "${client:-}" ] && ! kill -0 "$client" 2>/dev/null && echo "-- the client has ended"
+  echo "-- the client's output, less its DLL loads (last 40 lines):"
+  grep -v ':loaddll:' "$work/client.log" | tail -n 40
+  echo "-- processes of this prefix:"
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    echo "${p#/proc/} $({ cut -d' ' -f3 "$p/stat"; tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null | paste -sd' ')"
   done
 }
 
@@ -59,7 +77,11 @@ unset WINEPATH
 export WINEDEBUG=+loaddll WINEDLLOVERRIDES="mscoree,mshtml="
 export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$work/received.log"
 wineserver -k 2>/dev/null || true  # a session left from an earlier run would draw on its old display
-(cd "$folder" && exec "$wine_run" veltrano.exe) >"$work/client.log" 2>&1 &
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# Made first, bounded, so that a failure says which of the two did not come.
+timeout 180 wine cmd /c exit </dev/null >"$work/client.log" 2>&1 || fail "the Wine prefix was not made"
+(cd "$folder" && exec wine veltrano.exe) >>"$work/client.log" 2>&1 &
 client=$!
 
 started() { grep -q '"op":"latest"' "$work/received.log" 2>/dev/null; }
