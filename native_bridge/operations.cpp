@@ -11,7 +11,6 @@ std::optional<TimeoutClass> timeout_class_of(std::string_view operation) {
     return std::nullopt;
 }
 
-
 Seconds read_timeout(TimeoutClass cls, Seconds timeout, const Timings& timings) {
     switch (cls) {
     case TimeoutClass::longer:

@@ -85,8 +85,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-
-protected:
     void changeEvent(QEvent* event) override;
 
 private:
@@ -156,7 +154,6 @@ protected:
 private:
     void colour_list();
 
-private:
     QColor fill_;
     QColor line_;
 };

@@ -40,16 +40,22 @@ bool alike(const Node& a, const Node& b) {
     }
 }
 
+// The common case: the same kinds at the same places.
+bool kinds_in_place(const std::vector<Node>& before, const std::vector<Node>& now) {
+    if (before.size() != now.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!same_widget_kind(before[i], now[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before, const std::vector<Node>& now) {
     const int m = static_cast<int>(before.size());
     const int n = static_cast<int>(now.size());
     std::vector<std::pair<int, int>> pairs;
-    // The common case: the same kinds at the same places.
-    bool in_place = m == n;
-    for (int i = 0; in_place && i < n; ++i) in_place = same_widget_kind(before[i], now[i]);
-    if (in_place) {
+    if (kinds_in_place(before, now)) {
         for (int i = 0; i < n; ++i) pairs.emplace_back(i, i);
         return pairs;
     }
@@ -174,10 +180,8 @@ void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount
         for (std::size_t j = 0; j < now.children.size(); ++j) mounts.push_back(build(now.children[j], host, static_cast<int>(j)));
         return;
     }
-    // The common case, checked without building pairs: the same kinds at the same places.
-    bool in_place = was.size() == now.children.size();
-    for (std::size_t i = 0; in_place && i < was.size(); ++i) in_place = same_widget_kind(was[i], now.children[i]);
-    if (in_place) {
+    // The common case, checked without building pairs.
+    if (kinds_in_place(was, now.children)) {
         for (std::size_t i = 0; i < mounts.size(); ++i) sync(&was[i], now.children[i], mounts[i], host, static_cast<int>(i));
         return;
     }
