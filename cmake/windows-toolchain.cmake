@@ -1,8 +1,8 @@
-# Cross-builds for Windows x64 with the SDK in ../shared/windows: unpacks it once (its own script
+# Cross-builds for Windows x64 with the SDK in ../shared/windows-qt6.8 (Qt 6.8 LTS): unpacks it once (its own script
 # does that and prints the folder), then takes its toolchain file. Test programs run under Wine in a
 # prefix of the build's own, with the SDK's DLLs on Wine's path.
 if(NOT DEFINED ENV{VELTRANO_WINSDK_DIR})
-  set(_sdk_script "${CMAKE_CURRENT_LIST_DIR}/../../shared/windows/sdk.sh")
+  set(_sdk_script "${CMAKE_CURRENT_LIST_DIR}/../../shared/windows-qt6.8/sdk.sh")
   if(NOT EXISTS "${_sdk_script}")
     message(FATAL_ERROR "The Windows SDK is not there: ${_sdk_script} is missing")
   endif()

@@ -11,7 +11,7 @@ VELTRANO_PACKAGES=(
 )
 
 # The Windows build: the MinGW-w64 cross compiler, Wine to run what it builds, and a virtual display
-# and image tools for the package check. Qt's host tools come with qt6-base-dev.
+# and image tools for the package check. Qt's host tools come with the SDK.
 VELTRANO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
   xvfb netpbm
