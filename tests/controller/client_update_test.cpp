@@ -197,8 +197,7 @@ TEST(ClientRestart, EndsTheBackendItselfAndClosesTheWindow) {
     EXPECT_TRUE(ui.state.last_client_ok);
     EXPECT_EQ(ui.state.client_staged, "");
     EXPECT_TRUE(page.closed);
-    pump(std::chrono::milliseconds(300));
-    EXPECT_TRUE(process_gone(pid)) << "the backend was ended and reaped";
+    EXPECT_TRUE(run_until([pid] { return process_gone(pid); })) << "the backend was ended and reaped";
     // The backend waits for the client's own process id before it installs.
     QFile record(state.filePath("restart-requested.json"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));

@@ -115,7 +115,8 @@ TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
 
     page().window()->close();
     page().window()->close();  // a second close does nothing more
-    QTest::qWait(300);
+    wait_for([this] { return ui().state.closing; }, "the close is taken in");
+    EXPECT_TRUE(ui().state.patch_running);
     EXPECT_TRUE(page().window()->isVisible()) << "the window stays while the backend installs";
     EXPECT_FALSE(closed());
 

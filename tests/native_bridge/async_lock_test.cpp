@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace veltrano {
 namespace {
 
 using testing::await;
-using testing::pump;
+using testing::run_until;
 
 QCoro::Task<> hold(AsyncLock& lock, Wakeup& release, std::vector<std::string>& log, std::string name) {
     log.push_back(name + " waits");
@@ -19,6 +21,14 @@ QCoro::Task<> hold(AsyncLock& lock, Wakeup& release, std::vector<std::string>& l
     log.push_back(name + " holds");
     co_await release.wait(std::nullopt);
     log.push_back(name + " releases");
+}
+
+QCoro::Task<> take(AsyncLock& lock, std::optional<AsyncLock::Guard>& guard) {
+    guard.emplace(co_await lock.lock());
+}
+
+bool logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
 }
 
 TEST(AsyncLock, ServesWaitersInArrivalOrderOneAtATime) {
@@ -31,11 +41,12 @@ TEST(AsyncLock, ServesWaitersInArrivalOrderOneAtATime) {
     EXPECT_TRUE(lock.locked());
     EXPECT_EQ(lock.waiting(), 2u);
 
-    for (int i = 0; i < 3; ++i) {
-        pump(std::chrono::milliseconds(5));
+    // Each holder is let go only once it holds and waits, so no release is lost in between.
+    for (const std::string name : {"a", "b", "c"}) {
+        ASSERT_TRUE(run_until([&] { return logged(log, name + " holds") && release.parked() == 1; })) << name;
         release.notify();
     }
-    pump(std::chrono::milliseconds(5));
+    ASSERT_TRUE(run_until([&] { return logged(log, "c releases"); }));
     EXPECT_EQ(log, (std::vector<std::string>{"a waits", "a holds", "b waits", "c waits", "a releases", "b holds",
                                              "b releases", "c holds", "c releases"}));
     EXPECT_FALSE(lock.locked());
@@ -45,20 +56,25 @@ TEST(AsyncLock, NewcomerDoesNotOvertakeAWaiterBeingHandedTheLock) {
     AsyncLock lock;
     Wakeup release;
     std::vector<std::string> log;
-    auto a = hold(lock, release, log, "a");
+    std::optional<AsyncLock::Guard> first;
+    auto a = take(lock, first);
+    ASSERT_TRUE(first.has_value());
     auto b = hold(lock, release, log, "b");
+    first.reset();  // b is handed the lock; it runs on a later turn of the loop
+    EXPECT_TRUE(lock.locked());
+    EXPECT_EQ(lock.waiting(), 0u);
+    auto c = hold(lock, release, log, "c");  // arrives in between and must queue behind b
+    EXPECT_EQ(lock.waiting(), 1u);
+
+    ASSERT_TRUE(run_until([&] { return logged(log, "b holds") && release.parked() == 1; }));
+    EXPECT_FALSE(logged(log, "c holds"));
     release.notify();
-    pump(std::chrono::milliseconds(1));  // a releases; b is handed the lock but not yet running
-    auto c = hold(lock, release, log, "c");
-    pump(std::chrono::milliseconds(5));
-    ASSERT_GE(log.size(), 6u);
-    EXPECT_EQ(log[4], "b holds");
-    EXPECT_EQ(log[5], "c waits");
+    ASSERT_TRUE(run_until([&] { return logged(log, "c holds") && release.parked() == 1; }));
     release.notify();
-    pump(std::chrono::milliseconds(5));
-    release.notify();
-    pump(std::chrono::milliseconds(5));
-    EXPECT_EQ(log.back(), "c releases");
+    ASSERT_TRUE(run_until([&] { return logged(log, "c releases"); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"b waits", "c waits", "b holds", "b releases", "c holds",
+                                             "c releases"}));
+    EXPECT_FALSE(lock.locked());
 }
 
 QCoro::Task<int> guarded_throw(AsyncLock& lock) {

@@ -29,13 +29,14 @@ TEST(BridgeProcess, ManyRestartsLeaveNoHandleBehind) {
     auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
     ASSERT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
-    pump(std::chrono::milliseconds(50));
+    deliver_posted_events();
     const int before = open_handles();
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(call(bridge, "status").kind, "ok");
         await(bridge.close());
     }
-    pump(std::chrono::milliseconds(50));
+    // What a closed exchange lets go of later (deferred deletions) is waited for, not timed.
+    run_until([&] { deliver_posted_events(); return open_handles() <= before; }, std::chrono::seconds(10));
     EXPECT_EQ(open_handles(), before);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Running coroutines to their end inside a test, with a bound so a hang fails instead of stalling.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -72,11 +74,26 @@ inline void await(QCoro::Task<> task, std::chrono::milliseconds limit = std::chr
     if (error) std::rethrow_exception(error);
 }
 
-// Lets the event loop run for a while (to let queued work happen), without blocking it.
-inline void pump(std::chrono::milliseconds time) {
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, [&loop] { loop.quit(); });
-    loop.exec();
+// Delivers what is queued on the loop now, deferred deletions included, without waiting for more.
+inline void deliver_posted_events() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the event loop until `done()` holds; the bound is only the failure, never the expected wait,
+// so a busy machine makes the test slower, not red.
+template <typename Predicate>
+bool run_until(Predicate done, std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Wakes at least every few milliseconds to look again at conditions outside the loop
+        // (a child process ending, a handle closing).
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, [&loop] { loop.quit(); });
+        loop.exec();
+    }
+    return true;
 }
 
 }  // namespace veltrano::testing
