@@ -1,8 +1,16 @@
 #include "page_fixture.hpp"
 
+#include "ui/qt/run_window.hpp"
 #include "ui/qt/window_fit.hpp"
 
 #include <QScreen>
+
+#ifdef Q_OS_WIN
+#include "tests/support/system.hpp"
+
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 #include <qcoro/qcorosignal.h>
 
@@ -135,6 +143,32 @@ TEST(WindowFit, TheWindowOpensWithinItsScreen) {
         EXPECT_EQ(window->size(), QSize(1280, 800));
     }
 }
+
+#ifdef Q_OS_WIN
+// Run by CTest with the windows platform on a display: the title bar follows the dark window.
+TEST(WindowFrame, TheTitleBarIsDarkOnWindows) {
+    if (QGuiApplication::platformName() != QLatin1String("windows")) {
+        GTEST_SKIP() << "the " << QGuiApplication::platformName().toStdString() << " platform has no title bar";
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    GTEST_SKIP() << "this Qt cannot ask for a dark title bar";
+#endif
+    ask_for_dark_frames();
+    QtPage page;
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.window()));
+    constexpr DWORD kImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE, Windows 10 20H1 and later
+    BOOL dark = FALSE;
+    const HRESULT read = DwmGetWindowAttribute(reinterpret_cast<HWND>(page.window()->winId()), kImmersiveDarkMode,
+                                               &dark, sizeof dark);
+    if (FAILED(read) && veltrano::testing::under_wine()) {
+        GTEST_SKIP() << "Wine keeps no immersive-dark-mode attribute: DwmGetWindowAttribute answered 0x" << std::hex
+                     << static_cast<unsigned long>(read);
+    }
+    ASSERT_TRUE(SUCCEEDED(read)) << std::hex << static_cast<unsigned long>(read);
+    EXPECT_TRUE(dark);
+}
+#endif
 
 }  // namespace
 }  // namespace veltrano::ui::qt::testing

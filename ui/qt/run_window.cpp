@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
+#include <QStyleHints>
 
 namespace veltrano::ui::qt {
 
@@ -35,12 +36,19 @@ QString load_fonts() {
     return family;
 }
 
+void ask_for_dark_frames() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Dark);
+#endif
+}
+
 int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry) {
     QApplication app(argc, argv);
     // Fusion draws the few native parts left (scroll bars, the dropdown's list) from the palette.
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The page decides when the program ends: after its close handler, not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
+    ask_for_dark_frames();
     load_fonts();
 
     int status = 0;

@@ -15,6 +15,10 @@ namespace veltrano::ui::qt {
 // weight 400). Returns the family name, or an empty text when the fonts could not be loaded.
 QString load_fonts();
 
+// Tells the platform that the window is always dark, so that Windows draws a dark title bar over
+// it. Needs a Qt that can say so (6.8 and later); elsewhere it does nothing.
+void ask_for_dark_frames();
+
 // Creates the application, loads the fonts, opens the page's window and starts `entry` on it, then
 // runs the event loop. Returns once the window has closed, which is only after a close or disconnect
 // handler has ended. Termination signals count as a disconnect; the page meets the end of the
