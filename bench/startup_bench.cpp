@@ -83,12 +83,12 @@ int child(const char* mode, int argc, char** argv) {
     // What run_window does for the client, on the offline platform: no backend takes part.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
-    veltrano::ui::qt::ask_for_dark_frames();
     veltrano::ui::qt::load_fonts();
     phases.fonts = phases.now();
     veltrano::ui::qt::QtPage page;
     page.window()->resize(1280, 800);
     page.window()->installEventFilter(&probe);
+    veltrano::ui::qt::ask_for_dark_frames(*page.window());
     page.show();
     veltrano::ui::spawn(veltrano::main(page, veltrano::Platform::other));
     phases.window = phases.now();

@@ -153,8 +153,8 @@ TEST(WindowFrame, TheTitleBarIsDarkOnWindows) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     GTEST_SKIP() << "this Qt cannot ask for a dark title bar";
 #endif
-    ask_for_dark_frames();
     QtPage page;
+    ask_for_dark_frames(*page.window());
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.window()));
     constexpr DWORD kImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE, Windows 10 20H1 and later

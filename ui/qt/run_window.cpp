@@ -36,9 +36,12 @@ QString load_fonts() {
     return family;
 }
 
-void ask_for_dark_frames() {
+void ask_for_dark_frames(QWidget& window) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    window.winId();
     QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Dark);
+#else
+    Q_UNUSED(window);
 #endif
 }
 
@@ -48,7 +51,6 @@ int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry)
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The page decides when the program ends: after its close handler, not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
-    ask_for_dark_frames();
     load_fonts();
 
     int status = 0;
@@ -56,6 +58,7 @@ int run_window(int argc, char** argv, std::function<QCoro::Task<>(Page&)> entry)
         QtPage page;
         page.set_on_closed([] { QCoreApplication::quit(); });
         ShutdownSignals termination([&page] { page.disconnect(); });
+        ask_for_dark_frames(*page.window());
         page.show();
         spawn(entry(page));
         status = QApplication::exec();

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace veltrano::ui::qt {
@@ -16,8 +18,10 @@ namespace veltrano::ui::qt {
 QString load_fonts();
 
 // Tells the platform that the window is always dark, so that Windows draws a dark title bar over
-// it. Needs a Qt that can say so (6.8 and later); elsewhere it does nothing.
-void ask_for_dark_frames();
+// it. Qt darkens the frames of the windows that exist when it is told, so this makes the window's
+// native handle first; call it before the window shows. Needs Qt 6.8; with an older one it does
+// nothing.
+void ask_for_dark_frames(QWidget& window);
 
 // Creates the application, loads the fonts, opens the page's window and starts `entry` on it, then
 // runs the event loop. Returns once the window has closed, which is only after a close or disconnect
