@@ -26,13 +26,14 @@ constexpr bool kMemoryIsMeasurable = true;
 
 TEST(BridgeProcess, ManyRestartsLeaveNoHandleBehind) {
     SimScenario sim(Json::object());
-    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
+    auto bridge = WindowsBridge(Platform::windows, sim_executable());
     ASSERT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
     deliver_posted_events();
     const int before = open_handles();
     for (int i = 0; i < 200; ++i) {
-        ASSERT_EQ(call(bridge, "status").kind, "ok");
+        const auto outcome = call(bridge, "status");
+        ASSERT_EQ(outcome.kind, "ok") << "restart " << i << ": " << outcome.text;
         await(bridge.close());
     }
     // What a closed exchange lets go of later (deferred deletions) is waited for, not timed.
@@ -58,7 +59,7 @@ TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
 
 TEST(BridgeProcess, BackendFloodingItsErrorStreamIsStillAnswered) {
     SimScenario sim(Json::parse(R"({"stderr_flood": true, "default": {"delay_ms": 100, "respond": {"ok": true}}})"));
-    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 5.0);
+    auto bridge = WindowsBridge(Platform::windows, sim_executable());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(call(bridge, "status").kind, "ok");
     await(bridge.close());
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace veltrano {
 namespace {
@@ -36,7 +38,9 @@ Timings test_timings() {
     return t;
 }
 
-WindowsBridge sim_bridge(double timeout = 5.0, Timings timings = test_timings()) {
+// A healthy backend gets the client's own bound: under Wine on a busy machine a fresh backend can take
+// seconds to start and answer.
+WindowsBridge sim_bridge(double timeout = kDefaultTimeoutSeconds, Timings timings = test_timings()) {
     return WindowsBridge(Platform::windows, sim_executable(), timeout, timings);
 }
 
@@ -96,12 +100,14 @@ struct FailureRow {
 };
 
 TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
-    // The bound of a status request: short, so that the silent backend costs little, but longer than
-    // a fresh backend takes to start and answer (under Wine on a busy machine, near half a second).
-    const double bound = under_wine() ? 3.0 : 0.5;
+    // The silent backend's bound is short, so that it costs little; but a fresh backend must still
+    // start and answer the next request within it (under Wine on a busy machine, a second or more).
+    // Every other row gets the client's own bound.
+    const double silence_bound = under_wine() ? 3.0 : 0.5;
+    const char* const silence = "no answer in time";
     const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
     const FailureRow rows[] = {
-        {"no answer in time", R"({"then": "silence"})", "unavailable", texts::cannot_communicate, false},
+        {silence, R"({"then": "silence"})", "unavailable", texts::cannot_communicate, false},
         {"backend exits before the line", R"({"then": "exit"})", "unavailable", texts::interrupted, false},
         {"line over the bound", over_bound.c_str(), "unavailable", texts::interrupted, false},
         {"100 MiB without a newline", R"({"stream": {"bytes": 104857600}})", "unavailable", texts::interrupted, false},
@@ -123,7 +129,7 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
         Json scenario = Json::object();
         scenario["by_id"]["1"] = Json::parse(row.scenario);
         SimScenario sim(scenario);
-        auto bridge = sim_bridge(bound);
+        auto bridge = sim_bridge(row.name == std::string_view(silence) ? silence_bound : kDefaultTimeoutSeconds);
 
         const auto failed = call(bridge, "status");
         EXPECT_EQ(failed.kind, row.kind);
@@ -228,7 +234,7 @@ TEST(WindowsBridge, BackendClosingItsOutputWhileRunningEndsTheStream) {
     }
     {
         SimScenario sim(Json::parse(R"({"by_id": {"1": {"then": "close_stdout"}}})"));
-        auto bridge = sim_bridge(5.0);
+        auto bridge = sim_bridge();
         const auto outcome = call(bridge, "status");
         EXPECT_EQ(outcome.text, texts::interrupted);
         EXPECT_EQ(bridge.process(), nullptr);
@@ -237,14 +243,14 @@ TEST(WindowsBridge, BackendClosingItsOutputWhileRunningEndsTheStream) {
     }
     {
         SimScenario sim(Json::parse(R"({"by_id": {"1": {"raw": "{\"id\":1,\"ok\":true}", "then": "close_stdout"}}})"));
-        auto bridge = sim_bridge(5.0);
+        auto bridge = sim_bridge();
         EXPECT_EQ(call(bridge, "status").kind, "ok") << "the cut-off last line is a line";
         await(bridge.close());
     }
     {
         // Closed between requests but still running: not an exit, so the next request goes to it.
         SimScenario sim(Json::parse(R"({"by_id": {"1": {"respond": {"ok": true}, "then": "close_stdout"}}})"));
-        auto bridge = sim_bridge(5.0);
+        auto bridge = sim_bridge();
         EXPECT_EQ(call(bridge, "status").kind, "ok");
         EXPECT_EQ(call(bridge, "settings").text, texts::interrupted);
         EXPECT_EQ(bridge.process(), nullptr);
@@ -332,7 +338,9 @@ TEST(WindowsBridge, StopEscalatesOnlyAsFarAsNeeded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimScenario sim(Json::parse(c.scenario));
-        auto bridge = sim_bridge(5.0, timings);
+        // The small bounds are what the escalation waits out; a backend that quits in order gets the
+        // generous ones, so that a busy machine cannot make its stop look forced.
+        auto bridge = sim_bridge(kDefaultTimeoutSeconds, c.expected == StopKind::orderly ? test_timings() : timings);
         ASSERT_EQ(call(bridge, "status").kind, "ok");
         const qint64 pid = bridge.process()->pid();
         await(bridge.close());

@@ -6,6 +6,7 @@
 #   on_a_display.sh WINEPREFIX PROGRAM [ARGUMENTS...]
 set -euo pipefail
 export WINEPREFIX=$(realpath -m "$1")
+mkdir -p "$(dirname "$WINEPREFIX")"  # Wine makes the prefix itself, but not its parents
 shift
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
