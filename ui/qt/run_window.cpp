@@ -32,6 +32,9 @@ QString load_fonts() {
     QFont font(family);
     font.setPixelSize(14);
     font.setWeight(QFont::Normal);
+    // Lines as tall as the font's design says, on every platform: Windows' engines otherwise round
+    // the ascent and descent to whole pixels, and the window grows a pixel shorter per line of text.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     QApplication::setFont(font);
     return family;
 }
