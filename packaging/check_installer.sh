@@ -45,18 +45,22 @@ trap cleanup EXIT
 
 # Linux ids of this prefix's processes whose command line holds $1.
 procs() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -xF "WINEPREFIX=$WINEPREFIX" >/dev/null || continue
-    { tr "\0" " " <"$p/cmdline"; } 2>/dev/null | grep -F -- "$1" >/dev/null && echo "${p#/proc/}"
+  local environ p
+  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${environ%/environ}
+    { tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null | grep -F -- "$1" >/dev/null && echo "${p#/proc/}"
   done
   return 0
 }
 count() { procs "$1" | wc -l; }
+gone() {
+  local p
+  for p in "$@"; do [ ! -e "/proc/$p" ] || return 1; done
+}
 
 diagnose() {
   echo "-- what the backend received:"
-  cat "$work/received.log" 2>/dev/null || true
+  cat "$received" 2>/dev/null || true
   echo "-- Wine's output (last 30 lines):"
   tail -n 30 "$work/wine.log" 2>/dev/null || true
   echo "-- processes of this prefix:"
@@ -156,13 +160,15 @@ settled() {
   [ "$changed" -lt 100 ]
 }
 
-export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$work/received.log"
+# What the backends started by the client received, one line each.
+received="$work/received.log"
+export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$received"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 unset WINEPATH
 
 startups() {
   local n
-  n=$(grep -c '"op": *"latest"' "$work/received.log" 2>/dev/null) || true
+  n=$(grep -c '"op": *"latest"' "$received" 2>/dev/null) || true
   echo "${n:-0}"
 }
 
@@ -184,9 +190,13 @@ start_client() {
 
 # A close of the window, as the window manager sends it; the client ends after its quit line.
 close_client() {
+  local clients
+  clients=$(procs veltrano.exe)
   wine taskkill /im veltrano.exe >>"$work/wine.log" 2>&1 || true
-  wait_for 30 eval '[ "$(count veltrano.exe)" -eq 0 ]' || fail "the client did not end after its window was closed"
-  [ "$(tail -n 1 "$work/received.log" | sed 's/"id": [0-9]*/"id": N/')" = '{"id": N, "op": "quit", "args": {}}' ] ||
+  # shellcheck disable=SC2086
+  wait_for 30 gone $clients ||
+    fail "the client did not end after its window was closed"
+  [ "$(tail -n 1 "$received" | sed 's/"id": [0-9]*/"id": N/')" = '{"id": N, "op": "quit", "args": {}}' ] ||
     fail "the backend was not asked to quit"
 }
 
@@ -266,6 +276,32 @@ scenario_user() {
   [ "$(count veltrano.exe)" -eq 1 ] || fail "not one client after the second start"
   [ "$(startups)" -eq 1 ] || fail "a second start-up sequence ran"
 
+  # The demo's whole update: a demo installer beside the stand-in is staged and the restart asked
+  # for with the client's process id, as the client asks; then the window closes, as the client
+  # closes it after that answer. The installer runs into the folder and the client comes back.
+  cp "$setup" "$default_folder/veltrano-update-setup.exe"
+  local client_pid answers
+  client_pid=$(wine winedbg --command "info process" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^[ =]*\([0-9a-f]\{8\}\) .*'veltrano.exe'.*/\1/p" | head -n 1)
+  [ -n "$client_pid" ] || fail "no Windows process id for the client"
+  # What the restarted client's backend receives is recorded apart: that client has the
+  # environment of this stand-in, through the restart.
+  answers=$(printf '%s\n' '{"id":1,"op":"client-update","args":{"confirmed":true}}' \
+    "{\"id\":2,\"op\":\"client-restart\",\"args\":{\"confirmed\":true,\"parent_pid\":$((16#$client_pid))}}" \
+    '{"id":3,"op":"quit","args":{}}' |
+    VELTRANO_SIM_RECORD="Z:$work/restarted.log" wine "$default_folder/VELTRANO.Client.exe" --bridge 2>>"$work/wine.log")
+  grep -F '"restarting":true' <<<"$answers" >/dev/null || fail "the restart is not under way: $answers"
+  touch "$work/restart-asked"
+  close_client
+  received="$work/restarted.log"
+  wait_for 60 eval '[ "$(startups)" -eq 1 ]' || fail "the client did not come back after the restart"
+  rm -f "$screen/Xvfb_screen0.ppm"
+  wait_for 30 drawn || fail "the restarted client drew no window"
+  [ "$(count 'VELTRANO.Client.exe --bridge')" -eq 1 ] || fail "not one backend beside the restarted client"
+  [ "$default_folder/veltrano.exe" -nt "$work/restart-asked" ] || [ -n "$(find "$default_folder/veltrano.exe" -cnewer "$work/restart-asked")" ] ||
+    fail "the staged installer did not install"
+  rm "$default_folder/veltrano-update-setup.exe"
+
   # The silent installer waits for the open client and changes nothing meanwhile.
   changes "$default_folder" >"$work/before"
   local installer_rc="$work/installer.rc"
@@ -279,7 +315,7 @@ scenario_user() {
   wait_for 60 test -s "$installer_rc" || fail "the silent installer did not finish after the client ended"
   [ "$(cat "$installer_rc")" = 0 ] || fail "the silent installer ended with $(cat "$installer_rc")"
   local early
-  early=$(cd "$default_folder" && find . -type f ! -cnewer "$work/received.log" | tr '\n' ' ')
+  early=$(cd "$default_folder" && find . -type f ! -cnewer "$received" | tr '\n' ' ')
   [ -z "$early" ] || fail "replaced before the client's quit line: $early"
 
   # Uninstalled silently: what the installer put there goes, a file of the user's stays.

@@ -78,6 +78,13 @@ function(stage_folder dir with_backend)
       message(FATAL_ERROR "cannot strip ${BACKEND}")
     endif()
     sign_file("${dir}/VELTRANO.Client.exe")
+    # The demo's restart into a client update (one file, no DLLs).
+    execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${dir}/veltrano-demo-restart.exe" "${RESTART_HELPER}"
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "cannot strip ${RESTART_HELPER}")
+    endif()
+    sign_file("${dir}/veltrano-demo-restart.exe")
     file(COPY "${BACKEND_CONFIG}" DESTINATION "${dir}")
     file(COPY "${SOURCE_DIR}/packaging/demo-readme.txt" DESTINATION "${dir}")
     list(APPEND roots "${BACKEND}")
