@@ -9,9 +9,9 @@ set -euo pipefail
 pfx=$1 password_file=$2 timestamp=$3 file=$4
 stamp=()
 [ "$timestamp" != - ] && stamp=(-ts "$timestamp")
-signed=$(mktemp "$file.signing.XXXXXX")
-trap 'rm -f "$signed"' EXIT
+# osslsigncode writes only a file that is not there yet.
+scratch=$(mktemp -d "$(dirname "$file")/.signing.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 osslsigncode sign -pkcs12 "$pfx" -readpass "$password_file" -h sha256 -n VELTRANO "${stamp[@]}" \
-  -in "$file" -out "$signed" >/dev/null
-mv -f "$signed" "$file"
-trap - EXIT
+  -in "$file" -out "$scratch/signed" >/dev/null
+mv -f "$scratch/signed" "$file"
