@@ -2,7 +2,7 @@
 # Runs the installers under Wine as a user would meet them, each scenario in a Wine prefix made anew
 # for it and a virtual display of its own:
 #
-#   check_installer.sh PACKAGE_DIR VERSION WINEPREFIX SCENARIO
+#   check_installer.sh PACKAGE_DIR VERSION INSTANCE_MUTEX WINEPREFIX SCENARIO
 #
 # user     the demo installer run silently into the default folder: the entry, its values and the
 #          Start-menu shortcut; the client started from the shortcut runs the start-up sequence
@@ -22,8 +22,9 @@
 set -euo pipefail
 package_dir=$(realpath "$1")
 version=$2
-export WINEPREFIX=$(realpath -m "$3")
-scenario=$4
+mutex=$3
+export WINEPREFIX=$(realpath -m "$4")
+scenario=$5
 here=$(dirname "$(realpath "$0")")
 setup="$package_dir/veltrano-$version-demo-setup.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VELTRANO'
@@ -351,7 +352,7 @@ scenario_upgrade() {
   echo "only in the earlier version" >"$work/obsolete.txt"
   cmake -DSTAGE="$package_dir/veltrano-$version-windows-x64-demo" -DOUT_FILE="$work/earlier-setup.exe" \
     -DVERSION=0.1.7 -DFILE_VERSION=0.1.7.0 -DICON="$here/../app/veltrano.ico" -DNSI="$here/veltrano.nsi" \
-    -DINSTANCE_MUTEX='Local\VELTRANO-client' -DMAKENSIS=makensis -DWORK_DIR="$work/earlier" \
+    -DINSTANCE_MUTEX="$mutex" -DMAKENSIS=makensis -DWORK_DIR="$work/earlier" \
     -DEXTRA_FILE="$work/obsolete.txt" -DCOMPRESSOR=zlib -P "$here/make_installer.cmake" >/dev/null ||
     fail "the earlier installer was not made"
   [ "$(status_into "$work/earlier-setup.exe" "$folder" /S)" = 0 ] || fail "the earlier version did not install"
