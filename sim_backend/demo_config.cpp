@@ -42,6 +42,7 @@ DemoConfig load_demo_config(const std::string& path) {
             take_text(*json, "game_version", config.game_version);
             take_text(*json, "client_version", config.client_version);
             take_text(*json, "client_latest_version", config.client_latest_version);
+            take_text(*json, "client_installer", config.client_installer);
             const Json delays = json->value("delays_ms", Json::object());
             if (delays.is_object()) {
                 for (auto it = delays.begin(); it != delays.end(); ++it) {

@@ -15,6 +15,8 @@ struct DemoConfig {
     std::string game_version = "2.18.10-p1";  // what the demo installations start at
     std::string client_version = "0.1.8";
     std::string client_latest_version = "0.1.9";
+    // A demo installer beside the stand-in, staged by a client update when it is there.
+    std::string client_installer = "veltrano-update-setup.exe";
     std::map<std::string, long long, std::less<>> delays_ms = {
         {"status", 150},  {"settings", 150},  {"discover", 150},      {"set-auto", 150},
         {"login", 600},   {"logout", 600},    {"latest", 400},        {"previous", 400},

@@ -5,7 +5,9 @@
 #include "demo_state.hpp"
 #include "host.hpp"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -209,10 +211,15 @@ Outcome client_update(const Context& ctx, const Json& args) {
     if (!is_newer(c.client_latest_version, c.client_version)) return refusal("새 클라이언트 버전이 없습니다.");
 
     ctx.pause();
+    // A demo installer beside the stand-in is staged as the update; without one, a placeholder.
+    const QString staged = staged_installer(ctx, c.client_latest_version);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(c.client_installer));
     const std::string placeholder = "VELTRANO client " + c.client_latest_version + " installer (demo placeholder)\n";
-    if (!write_file(staged_installer(ctx, c.client_latest_version), placeholder)) {
-        return refusal("업데이트 파일을 저장하지 못했습니다.");
-    }
+    QFile::remove(staged);
+    const bool written = !c.client_installer.empty() && QFileInfo(beside).isFile()
+                             ? QDir().mkpath(QFileInfo(staged).absolutePath()) && QFile::copy(beside, staged)
+                             : write_file(staged, placeholder);
+    if (!written) return refusal("업데이트 파일을 저장하지 못했습니다.");
     DemoState state = load_state(ctx.state_dir);
     state.staged_client_version = c.client_latest_version;
     return saved_or_refused(ctx, state, Json{{"staged", true}, {"version", c.client_latest_version}});
@@ -230,7 +237,6 @@ Outcome client_restart(const Context& ctx, const Json& args) {
     }
 
     ctx.pause();
-    // Nothing is installed: the request is only written down, for whoever looks.
     // The real backend waits for `parent_pid` to end before it installs: record the parent this
     // process really has, so that a wrong id shows.
     const Json request{{"parent_pid", *pid},
@@ -240,6 +246,13 @@ Outcome client_restart(const Context& ctx, const Json& args) {
     if (!write_json_file(ctx.state_dir.filePath(QStringLiteral("restart-requested.json")), request)) {
         return refusal(kNotSaved);
     }
+    // As the real backend: once the client has ended, the staged installer (a real one, not the
+    // placeholder) runs silently into the client's folder, and the client starts again.
+    const QString installer = staged_installer(ctx, state.staged_client_version);
+    QFile staged(installer);
+    const bool real = staged.open(QIODevice::ReadOnly) && staged.read(2) == "MZ";
+    restart_client_after(pid->get<long long>(), real ? installer : QString(),
+                         QDir(ctx.state_dir.filePath(QStringLiteral("client-update"))));
     return success(Json{{"restarting", true}});
 }
 
