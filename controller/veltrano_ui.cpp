@@ -18,8 +18,14 @@ bool is_set_size(std::optional<double> size) { return size && *size != 0; }
 // The larger of 420 and the whole part of `height`.
 int viewport_for(double height) { return std::max(420, static_cast<int>(std::trunc(height))); }
 
-// Why the session may not end now, where the system shows it (Windows' shutdown screen).
-constexpr const char* kLongActionRuns = "게임 패치가 진행 중입니다";
+// Why the session may not end now, where the system shows it (Windows' shutdown screen): the long
+// action that a log-off would cut off, by name.
+std::optional<std::string> long_action_running(const ClientState& s) {
+    if (s.patch_running) return "게임 패치를 설치하는 중입니다";
+    if (s.downgrade_running) return "이전 패치로 되돌리는 중입니다";
+    if (s.client_running) return "클라이언트 업데이트를 내려받아 검증하는 중입니다";
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -95,10 +101,10 @@ void VeltranoUI::inform(std::string message, bool error) {
 void VeltranoUI::changed() {
     // A log-off would cut a patch, a rollback or a client update off: the page learns at once, not
     // at the next render, when one starts and when it has ended.
-    const bool long_action = state.patch_running || state.downgrade_running || state.client_running;
-    if (long_action != session_end_blocked_) {
-        session_end_blocked_ = long_action;
-        page.set_session_end_blocked(long_action ? std::optional<std::string>(kLongActionRuns) : std::nullopt);
+    std::optional<std::string> reason = long_action_running(state);
+    if (reason != session_end_blocked_) {
+        session_end_blocked_ = reason;
+        page.set_session_end_blocked(std::move(reason));
     }
 
     dirty_ = true;
