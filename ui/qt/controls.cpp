@@ -3,7 +3,10 @@
 #include "graphics.hpp"
 #include "paint.hpp"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -193,6 +196,7 @@ FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, true);
     connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!counts()) return;
         // A copy: the handler may render, and the render may hand this button a new one.
         const auto handler = on_click_;
         if (handler) handler();
@@ -212,6 +216,7 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     }
     fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
     ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
+    two_step_ = now.two_step;
     if (isEnabled() == now.disabled) setEnabled(!now.disabled);
     if (before ? before->width != now.width : now.width.has_value()) {
         if (now.width) {
@@ -282,11 +287,30 @@ void FilledButton::paintEvent(QPaintEvent*) {
     }
 }
 
+bool FilledButton::counts() {
+    const ulong at = std::exchange(press_at_, 0);
+    // Times come from the system's events, as its own double-click detection takes them; an event
+    // made without one (0) is no part of a gesture.
+    const ulong interval = static_cast<ulong>(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    if (two_step_ && at != 0 && counted_at_ != 0 && at >= counted_at_ && at - counted_at_ < interval) return false;
+    counted_at_ = at;
+    return true;
+}
+
+void FilledButton::mousePressEvent(QMouseEvent* event) {
+    // A double click's second press arrives here too (as the double-click event).
+    if (event->button() == Qt::LeftButton) press_at_ = event->timestamp();
+    QAbstractButton::mousePressEvent(event);
+}
+
 void FilledButton::keyPressEvent(QKeyEvent* event) {
     if (is_activation_key(event)) {
+        press_at_ = event->timestamp();
         click();
         return;
     }
+    // Space presses on its release; a held key's repeats press nothing.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) press_at_ = event->timestamp();
     QAbstractButton::keyPressEvent(event);
 }
 
@@ -489,6 +513,16 @@ void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
     fill_ = fill;
     line_ = line;
     update();
+}
+
+void FieldCombo::wheelEvent(QWheelEvent* event) {
+    // A wheel turned over the page to scroll it must not change the choice on its way: without the
+    // focus, the turn goes on to the page.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kComboHeight}; }
