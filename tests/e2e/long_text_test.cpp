@@ -3,6 +3,7 @@
 
 #include "controller/veltrano_ui.hpp"
 #include "tests/support/fake_bridge.hpp"
+#include "ui/qt/controls.hpp"
 #include "ui/qt/qt_page.hpp"
 
 #include <QApplication>
@@ -88,6 +89,27 @@ TEST_F(LongText, TilesAndTheDropdownKeepOneLine) {
     EXPECT_FALSE(dropdown->itemText(0).contains(QLatin1Char('\n')));
     EXPECT_TRUE(within_window(dropdown));
     EXPECT_EQ(page_.window()->width(), 1280);
+}
+
+TEST_F(LongText, PathsThatDoNotFitLoseTheirMiddleNotTheEndThatTellsThemApart) {
+    const std::string common = "D:/SteamLibrary/steamapps/common/" + std::string(40, 'x') + "/Tacticool/";
+    ui_->state.games = {{"Tacticool", common + "Live"}, {"Tacticool", common + "Beta"}};
+    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        page_.window()->resize(size);
+        for (const GameEntry& game : ui_->state.games) {
+            ui_->select_game(game.path);
+            ui_->switch_to(1);
+            settle();
+            auto* box = qobject_cast<ui::qt::FieldCombo*>(page_.window()->findChild<QComboBox*>());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(within_window(box));
+            const QString face = box->face_text();
+            EXPECT_TRUE(face.startsWith("Tacticool  ·  D:/")) << face.toStdString();
+            EXPECT_TRUE(face.endsWith(QString::fromStdString(game.path.substr(game.path.size() - 14))))
+                << face.toStdString();
+            EXPECT_TRUE(face.contains(QChar(0x2026))) << "cut, in the middle: " << face.toStdString();
+        }
+    }
 }
 
 }  // namespace

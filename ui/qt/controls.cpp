@@ -546,9 +546,18 @@ void FieldCombo::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPointF(width() - 12 - arrow, (height() - arrow) / 2.0),
                        icon_pixmap("ARROW_DROP_DOWN", muted, arrow, devicePixelRatioF()));
     painter.setPen(palette().color(QPalette::Text));
-    const QRect text_box(14, 0, width() - 14 - 12 - arrow - 4, height());
-    painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(currentText(), Qt::ElideRight, text_box.width()));
+    painter.drawText(face_box(), Qt::AlignLeft | Qt::AlignVCenter, face_text());
+}
+
+QRect FieldCombo::face_box() const {
+    constexpr int arrow = 24;
+    return {14, 0, width() - 14 - 12 - arrow - 4, height()};
+}
+
+QString FieldCombo::face_text() const {
+    // Paths tell installations apart by their ends as often as by their starts: a path that does not
+    // fit loses its middle.
+    return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, face_box().width());
 }
 
 // ---- Dropdown

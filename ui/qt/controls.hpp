@@ -158,6 +158,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void showPopup() override;
+    // The chosen option as the box shows it, shortened in the middle when it does not fit.
+    QString face_text() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -166,6 +168,7 @@ protected:
 
 private:
     void colour_list();
+    QRect face_box() const;
 
     QColor fill_;
     QColor line_;
