@@ -46,8 +46,12 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridg
     password.set_enabled(state.bridge_available);
     remember.set_enabled(state.bridge_available);
     remember.set_checked(false);
-    // Enter in the password field signs in; Enter in the identity field does nothing.
+    // Enter in the password field signs in; Enter in the identity field does nothing. Enter on the
+    // checkbox signs in as the sign-in button would: not while that button is disabled.
     password.set_on_submit([this] { ui::spawn(sign_in()); });
+    remember.set_on_submit([this] {
+        if (can_ask(state)) ui::spawn(sign_in());
+    });
     intents_ = make_intents();
 
     page.set_title("VELTRANO · 통합 클라이언트");

@@ -56,9 +56,16 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
+    // Enter on the box: it submits the form it stands in (Space ticks it).
+    void set_on_submit(std::function<void()> handler) { on_submit_ = std::move(handler); }
+    void submit() const {
+        if (on_submit_) on_submit_();
+    }
+
 private:
     bool checked_ = false;
     bool enabled_ = true;
+    std::function<void()> on_submit_;
 };
 
 }  // namespace veltrano::ui

@@ -182,5 +182,53 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
     EXPECT_EQ(content(window)->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(KeyboardDemo, EnterInTheSignInFormSignsInAndTheFocusStaysOnTheAccountScreen) {
+    enum class Road { button, password_enter, checkbox_enter };
+    const struct {
+        const char* what;
+        Road road;
+    } roads[] = {
+        {"the button clicked", Road::button},
+        {"Enter in the password field", Road::password_enter},
+        {"Enter on the stay-signed-in box", Road::checkbox_enter},
+    };
+    for (const bool narrow : {false, true}) {
+        for (const auto& r : roads) {
+            const std::string what = std::string(r.what) + (narrow ? ", narrow" : ", wide");
+            start();
+            if (narrow) page().window()->resize(480, 800);
+            ui::spawn(ui().bootstrap());
+            wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
+            ui().switch_to(3);
+            QCoreApplication::sendPostedEvents();
+            type_into("이메일 또는 사용자명", "demo@veltrano.test");
+            type_into("비밀번호", "veltrano-demo-2026");
+            QWidget* box = accessible(QAccessible::CheckBox, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)");
+            ASSERT_TRUE(box) << what;
+            switch (r.road) {
+            case Road::button:
+                click("보안 로그인");
+                break;
+            case Road::password_enter:
+                press_key(page().window(), Qt::Key_Return);
+                break;
+            case Road::checkbox_enter:
+                ui::qt::focus_from_keyboard(box);
+                press_key(page().window(), Qt::Key_Return);
+                EXPECT_FALSE(ui().remember.checked()) << what << ": Enter signs in, it does not tick the box";
+                break;
+            }
+            wait_for([this] { return ui().linked() && !ui().state.busy; }, "the device is signed in");
+            EXPECT_EQ(ui().state.active_tab, 3) << what;
+            EXPECT_EQ(name_of(QApplication::focusWidget()), "웹 계정 센터 열기")
+                << what << ": the control that took the place of the sign-in form";
+            // The stand-in keeps its state between the cases.
+            ui::spawn(ui().sign_out());
+            wait_for([this] { return !ui().linked() && !ui().state.busy; }, "the device is signed out");
+            TearDown();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrano

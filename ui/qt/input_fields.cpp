@@ -265,6 +265,14 @@ void CheckboxView::bind(const Node&) {
     if (isEnabled() != model_->enabled()) setEnabled(model_->enabled());
 }
 
+void CheckboxView::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        model_->submit();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
 QSize CheckboxView::sizeHint() const {
     const int label = text().isEmpty() ? 0 : kBoxGap + fontMetrics().horizontalAdvance(text());
     return {4 + kBox + label + 2, std::max(32, fontMetrics().height())};
