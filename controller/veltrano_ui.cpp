@@ -1,6 +1,7 @@
 #include "veltrano_ui.hpp"
 
 #include "native_bridge/platform_bridge.hpp"
+#include "ui/shown_text.hpp"
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
@@ -49,6 +50,13 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridg
     // Enter in the password field signs in; Enter in the identity field does nothing. Enter on the
     // checkbox signs in as the sign-in button would: not while that button is disabled.
     password.set_on_submit([this] { ui::spawn(sign_in()); });
+    // The sign-in form names hidden characters in the identity field: an edit that brings, changes
+    // or takes away such text is drawn.
+    identity.set_on_edit([this] {
+        const bool hidden = ui::has_hidden_controls(identity.text());
+        if (hidden || identity_had_hidden_) changed();
+        identity_had_hidden_ = hidden;
+    });
     remember.set_on_submit([this] {
         if (can_ask(state)) ui::spawn(sign_in());
     });

@@ -74,6 +74,8 @@ struct SlotStyle {
     std::string focused_border_color;
     std::string fill;
     double text_size = 14;
+    // What assistive technology reads about the field beyond its name (a note beside it).
+    std::string description;
     bool operator==(const SlotStyle&) const = default;
 };
 

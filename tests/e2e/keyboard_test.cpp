@@ -98,6 +98,37 @@ TEST_F(ClientWindow, EscapeDisarmsAndStartsNothing) {
     EXPECT_EQ(bridge_->ops(), std::vector<std::string>{}) << "nothing went to the backend";
 }
 
+TEST_F(ClientWindow, TheIdentityFieldNamesHiddenCharactersToTheEyeAndToAssistiveTechnology) {
+    open({1280, 800}, false);
+    ui_->switch_to(3);
+    QCoreApplication::processEvents();
+    QLineEdit* identity = nullptr;
+    for (QLineEdit* edit : window()->findChildren<QLineEdit*>()) {
+        if (edit->isVisible() && name_of(edit) == "이메일 또는 사용자명") identity = edit;
+    }
+    ASSERT_TRUE(identity);
+    const QString note = "보이지 않는 제어 문자가 들어 있습니다: user⟨U+202E⟩moc.evil@demo";
+    const auto note_shown = [&] {
+        for (QLabel* label : window()->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == note) return true;
+        }
+        return false;
+    };
+    identity->setFocus();
+    identity->insert(QString::fromUtf8("user\u202Emoc.evil@demo"));  // pasted
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(note_shown());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(identity)->text(QAccessible::Description), note);
+    EXPECT_EQ(identity->text(), QString::fromUtf8("user\u202Emoc.evil@demo")) << "the field keeps what it holds";
+    EXPECT_TRUE(identity->hasFocus()) << "the note appearing moves nothing";
+
+    identity->selectAll();
+    identity->insert("demo@veltrano.test");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(note_shown());
+    EXPECT_EQ(identity->accessibleDescription(), "") << "the field's own description again (its hint)";
+}
+
 TEST(OfflineWindow, TheSignInControlsAreDisabledTheRevealToggleToo) {
     ui::qt::QtPage page;
     page.show();

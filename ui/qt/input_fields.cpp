@@ -161,6 +161,7 @@ void TextFieldView::show_node(const Node*, const Node& now) {
     if (!styled_ || s.label != style_.label || s.hint != style_.hint) {
         edit_->setAccessibleName(QString::fromStdString(s.label.empty() ? s.hint : s.label));
     }
+    if (!styled_ || s.description != style_.description) edit_->setAccessibleDescription(QString::fromStdString(s.description));
     style_ = s;
     styled_ = true;
     update_hint();
