@@ -6,6 +6,7 @@
 #include "ui/qt/controls.hpp"
 #include "ui/qt/qt_page.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -108,6 +109,16 @@ TEST_F(LongText, PathsThatDoNotFitLoseTheirMiddleNotTheEndThatTellsThemApart) {
             EXPECT_TRUE(face.endsWith(QString::fromStdString(game.path.substr(game.path.size() - 14))))
                 << face.toStdString();
             EXPECT_TRUE(face.contains(QChar(0x2026))) << "cut, in the middle: " << face.toStdString();
+
+            // The open list is no wider than the box, so its options too are cut in the middle
+            // rather than at the window's edge.
+            box->showPopup();
+            settle();
+            const QWidget* list = box->view()->window();
+            EXPECT_LE(list->width(), box->width());
+            EXPECT_EQ(list->x(), box->mapToGlobal(QPoint(0, 0)).x());
+            box->hidePopup();
+            settle();
         }
     }
 }

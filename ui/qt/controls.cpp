@@ -441,7 +441,9 @@ public:
         QFont bold = combo_->font();
         bold.setWeight(QFont::Bold);
         const int text = QFontMetrics(bold).horizontalAdvance(index.data().toString());
-        return {kOptionPadding + text + 8 + kOptionMark + kOptionPadding, kOptionHeight};
+        // No wider than the box: the list then opens over it, within the window, and a path too long
+        // for it loses its middle rather than running past the window's edge.
+        return {std::min(kOptionPadding + text + 8 + kOptionMark + kOptionPadding, combo_->width()), kOptionHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -514,6 +516,11 @@ void FieldCombo::colour_list() {
 void FieldCombo::showPopup() {
     colour_list();
     QComboBox::showPopup();
+    // Qt widens the list to its longest text, past a narrow window's edge, which then cuts paths at
+    // their ends; as wide as the box, the list shortens them in the middle instead.
+    if (QWidget* popup = view()->window(); popup != window() && popup->width() > width()) {
+        popup->setGeometry(mapToGlobal(QPoint(0, 0)).x(), popup->y(), width(), popup->height());
+    }
 }
 
 void FieldCombo::changeEvent(QEvent* event) {
