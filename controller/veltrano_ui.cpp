@@ -53,9 +53,7 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridg
     // The sign-in form names hidden characters in the identity field: an edit that brings, changes
     // or takes away such text is drawn.
     identity.set_on_edit([this] {
-        const bool hidden = ui::has_hidden_controls(identity.text());
-        if (hidden || identity_had_hidden_) changed();
-        identity_had_hidden_ = hidden;
+        if (identity_shown_hidden_ || ui::has_hidden_controls(identity.text())) changed();
     });
     remember.set_on_submit([this] {
         if (can_ask(state)) ui::spawn(sign_in());
@@ -133,6 +131,7 @@ void VeltranoUI::changed() {
 
 void VeltranoUI::render() {
     dirty_ = false;
+    identity_shown_hidden_ = ui::has_hidden_controls(identity.text());
     // The tree is built before the page is emptied, so a failing build leaves the window as it was.
     ui::Node tree = _layout();
     page.replace_content(std::move(tree));

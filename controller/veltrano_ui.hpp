@@ -123,7 +123,7 @@ private:
     bool render_scheduled_ = false;
     bool dirty_ = false;
     std::optional<std::string> session_end_blocked_;  // the reason as last told to the page
-    bool identity_had_hidden_ = false;                 // the identity field held hidden characters
+    bool identity_shown_hidden_ = false;               // the last render named hidden characters in the identity
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.
