@@ -11,7 +11,7 @@ ui::Node field_slot(ui::TextField* field, ui::SlotKind kind, std::string label, 
     slot.kind = ui::Kind::slot;
     slot.slot_kind = kind;
     slot.text_field = field;
-    slot.slot_style = ui::SlotStyle{std::move(label), std::move(hint), 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14};
+    slot.slot_style = ui::SlotStyle{std::move(label), std::move(hint), 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14, ""};
     return slot;
 }
 

@@ -125,7 +125,7 @@ TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
     Node field;
     field.kind = Kind::slot;
     field.text_field = &identity;
-    field.slot_style = {"이메일", "", 11, "#243953", "#46DBFF", "#12233B", 14};
+    field.slot_style = {"이메일", "", 11, "#243953", "#46DBFF", "#12233B", 14, ""};
     Node secret = field;
     secret.slot_kind = SlotKind::password_field;
     secret.text_field = &password;
