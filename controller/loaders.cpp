@@ -1,4 +1,5 @@
 #include "controller/veltrano_ui.hpp"
+#include "ui/shown_text.hpp"
 
 #include <QString>
 
@@ -25,8 +26,11 @@ QCoro::Task<> VeltranoUI::refresh_account() {
     auto data = co_await _execute("status");
     if (!data) co_return;
     state.status = read_status(*data);
-    // Never replaces what the user typed, and never unticks the box.
-    if (!state.status.remembered_identity.empty() && only_blanks(identity.text())) {
+    // Never replaces what the user typed, and never unticks the box. A remembered identity with
+    // characters that reorder or hide in what the field shows is not offered: the user would sign in
+    // with a name other than the one they read.
+    const std::string& remembered = state.status.remembered_identity;
+    if (!remembered.empty() && !ui::has_hidden_controls(remembered) && only_blanks(identity.text())) {
         identity.set_text(state.status.remembered_identity);
         remember.set_checked(true);
     }

@@ -3,6 +3,7 @@
 #include "native_bridge/failures.hpp"
 #include "controller/scope_exit.hpp"
 #include "native_bridge/line_codec.hpp"
+#include "native_bridge/wipe.hpp"
 
 #include <array>
 #include <string_view>
@@ -30,6 +31,11 @@ bool keeps_notice_after_success(std::string_view op) {
 }  // namespace
 
 QCoro::Task<VeltranoUI::Outcome> VeltranoUI::run_request(std::string op, std::optional<Json> args) {
+    // Arguments may carry the password. The bridge clears what it takes; a request dropped here
+    // clears them itself.
+    ScopeExit cleared([&args] {
+        if (args) wipe(*args);
+    });
     // Test and set with no suspension between them: of two handlers arriving together one passes.
     if (state.busy || state.closing) co_return Outcome{};
     state.busy = true;

@@ -1,6 +1,7 @@
 #include "veltrano_ui.hpp"
 
 #include "native_bridge/platform_bridge.hpp"
+#include "ui/shown_text.hpp"
 #include "ui/spawn.hpp"
 #include "ui/theme.hpp"
 
@@ -18,8 +19,14 @@ bool is_set_size(std::optional<double> size) { return size && *size != 0; }
 // The larger of 420 and the whole part of `height`.
 int viewport_for(double height) { return std::max(420, static_cast<int>(std::trunc(height))); }
 
-// Why the session may not end now, where the system shows it (Windows' shutdown screen).
-constexpr const char* kLongActionRuns = "게임 패치가 진행 중입니다";
+// Why the session may not end now, where the system shows it (Windows' shutdown screen): the long
+// action that a log-off would cut off, by name.
+std::optional<std::string> long_action_running(const ClientState& s) {
+    if (s.patch_running) return "게임 패치를 설치하는 중입니다";
+    if (s.downgrade_running) return "이전 패치로 되돌리는 중입니다";
+    if (s.client_running) return "클라이언트 업데이트를 내려받아 검증하는 중입니다";
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -40,8 +47,17 @@ VeltranoUI::VeltranoUI(ui::Page& page_, Platform platform, std::unique_ptr<Bridg
     password.set_enabled(state.bridge_available);
     remember.set_enabled(state.bridge_available);
     remember.set_checked(false);
-    // Enter in the password field signs in; Enter in the identity field does nothing.
+    // Enter in the password field signs in; Enter in the identity field does nothing. Enter on the
+    // checkbox signs in as the sign-in button would: not while that button is disabled.
     password.set_on_submit([this] { ui::spawn(sign_in()); });
+    // The sign-in form names hidden characters in the identity field: an edit that brings, changes
+    // or takes away such text is drawn.
+    identity.set_on_edit([this] {
+        if (identity_shown_hidden_ || ui::has_hidden_controls(identity.text())) changed();
+    });
+    remember.set_on_submit([this] {
+        if (can_ask(state)) ui::spawn(sign_in());
+    });
     intents_ = make_intents();
 
     page.set_title("VELTRANO · 통합 클라이언트");
@@ -95,10 +111,10 @@ void VeltranoUI::inform(std::string message, bool error) {
 void VeltranoUI::changed() {
     // A log-off would cut a patch, a rollback or a client update off: the page learns at once, not
     // at the next render, when one starts and when it has ended.
-    const bool long_action = state.patch_running || state.downgrade_running || state.client_running;
-    if (long_action != session_end_blocked_) {
-        session_end_blocked_ = long_action;
-        page.set_session_end_blocked(long_action ? std::optional<std::string>(kLongActionRuns) : std::nullopt);
+    std::optional<std::string> reason = long_action_running(state);
+    if (reason != session_end_blocked_) {
+        session_end_blocked_ = reason;
+        page.set_session_end_blocked(std::move(reason));
     }
 
     dirty_ = true;
@@ -115,6 +131,7 @@ void VeltranoUI::changed() {
 
 void VeltranoUI::render() {
     dirty_ = false;
+    identity_shown_hidden_ = ui::has_hidden_controls(identity.text());
     // The tree is built before the page is emptied, so a failing build leaves the window as it was.
     ui::Node tree = _layout();
     page.replace_content(std::move(tree));

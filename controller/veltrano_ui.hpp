@@ -110,6 +110,8 @@ private:
         std::string failure;
     };
     QCoro::Task<Outcome> run_request(std::string op, std::optional<Json> args);
+    // The login request of `sign_in`: whether data came back. The field's password ends here.
+    QCoro::Task<bool> log_in(std::string name);
     // The state changed: render once this turn of the event loop has done its work.
     void changed();
     QCoro::Task<> query(const ReleaseQuery& query);
@@ -120,7 +122,8 @@ private:
     QObject render_context_;  // scheduled renders die with the controller
     bool render_scheduled_ = false;
     bool dirty_ = false;
-    bool session_end_blocked_ = false;  // as last told to the page
+    std::optional<std::string> session_end_blocked_;  // the reason as last told to the page
+    bool identity_shown_hidden_ = false;               // the last render named hidden characters in the identity
 };
 
 // The entry routine: builds the one controller on the page and runs the start-up sequence.

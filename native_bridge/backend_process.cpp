@@ -1,5 +1,7 @@
 #include "backend_process.hpp"
 
+#include "wipe.hpp"
+
 #include <QDeadlineTimer>
 
 #include <cmath>
@@ -85,6 +87,11 @@ QCoro::Task<bool> BackendProcess::start(QString program, QStringList arguments, 
 }
 
 QCoro::Task<bool> BackendProcess::write(QByteArray bytes, Seconds bound) {
+    // The line may carry the password: this copy is cleared however the write ends.
+    struct Cleared {
+        QByteArray& bytes;
+        ~Cleared() { wipe(bytes); }
+    } cleared{bytes};
     if (input_closed_) co_return false;
     if (!exited_) {
         send(bytes);

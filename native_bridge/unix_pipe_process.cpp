@@ -1,5 +1,7 @@
 #include "unix_pipe_process.hpp"
 
+#include "wipe.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -92,8 +94,9 @@ void UnixPipeProcess::channels_launched() {
 }
 
 void UnixPipeProcess::send(const QByteArray& bytes) {
-    // Appended, not replaced: bytes a timed-out write left behind still go first.
-    pending_input_.append(bytes);
+    // Appended, not replaced: bytes a timed-out write left behind still go first. A copy of the
+    // bytes, never a share of the caller's array, so each clears its own.
+    pending_input_.append(bytes.constData(), bytes.size());
     flush_input();
 }
 
@@ -116,14 +119,14 @@ void UnixPipeProcess::flush_input() {
         return;
     }
     if (input_notifier_) input_notifier_->setEnabled(false);
-    pending_input_.clear();
+    wipe(pending_input_);
     pending_offset_ = 0;
 }
 
 void UnixPipeProcess::close_input_pipe() {
     input_notifier_.reset();
     close_fd(input_fd_);
-    pending_input_.clear();
+    wipe(pending_input_);
     pending_offset_ = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "windows_bridge.hpp"
 
+#include "wipe.hpp"
+
 #include "binary_search.hpp"
 #include "failures.hpp"
 #include "operations.hpp"
@@ -31,7 +33,16 @@ QCoro::Task<Json> WindowsBridge::request(std::string operation, std::optional<Js
     const auto cls = timeout_class_of(operation);
     if (!cls) throw BridgeInvalidArgument(texts::unknown_operation);
     // Arguments that cannot be written fail before any process or id is touched.
-    const std::string args_text = encode_args(args);
+    std::string args_text = encode_args(args);
+    // They may carry the password: nothing of them outlives the request, however it ends.
+    struct Cleared {
+        std::optional<Json>& args;
+        std::string& text;
+        ~Cleared() {
+            if (args) wipe(*args);
+            wipe(text);
+        }
+    } cleared{args, args_text};
 
     auto guard = co_await _lock.lock();
     // A backend that ended after its last answer is replaced, not written to.

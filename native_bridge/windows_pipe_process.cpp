@@ -1,5 +1,7 @@
 #include "windows_pipe_process.hpp"
 
+#include "wipe.hpp"
+
 #include <QRandomGenerator>
 #include <QWinEventNotifier>
 
@@ -79,7 +81,8 @@ struct PipeEnd {
         }
         if (open()) CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
-        buffer.clear();
+        // The bytes being written may be the password's line.
+        wipe(buffer);
     }
 
     ~PipeEnd() {
@@ -270,8 +273,9 @@ void WindowsPipeProcess::process_finished() {
 }
 
 void WindowsPipeProcess::send(const QByteArray& bytes) {
-    // Appended: bytes a timed-out write left behind still go first.
-    pipes_->queued.append(bytes);
+    // Appended: bytes a timed-out write left behind still go first. A copy, never a share of the
+    // caller's array, so each clears its own.
+    pipes_->queued.append(bytes.constData(), bytes.size());
     flush_input();
 }
 
@@ -290,7 +294,7 @@ void WindowsPipeProcess::flush_input() {
     }
     // The backend takes no more input.
     in.close();
-    p.queued.clear();
+    wipe(p.queued);
     input_failed();
     changed();
 }
@@ -304,21 +308,21 @@ void WindowsPipeProcess::write_completed() {
         if (GetLastError() == ERROR_IO_INCOMPLETE) return;
         in.pending = false;
         in.close();
-        p.queued.clear();
+        wipe(p.queued);
         input_failed();
         changed();
         return;
     }
     in.pending = false;
-    if (n < static_cast<DWORD>(in.buffer.size())) p.queued.prepend(in.buffer.mid(n));
-    in.buffer.clear();
+    if (n < static_cast<DWORD>(in.buffer.size())) p.queued.prepend(in.buffer.constData() + n, in.buffer.size() - n);
+    wipe(in.buffer);
     flush_input();
     changed();
 }
 
 void WindowsPipeProcess::close_input_channel() {
     pipes_->input.close();
-    pipes_->queued.clear();
+    wipe(pipes_->queued);
 }
 
 std::unique_ptr<BackendProcess> make_backend_process(std::size_t max_line_bytes) {

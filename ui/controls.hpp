@@ -4,6 +4,7 @@
 // survives every render.
 
 #include <functional>
+#include <cstddef>
 #include <string>
 
 namespace veltrano::ui {
@@ -15,6 +16,12 @@ public:
     const std::string& text() const { return text_; }
     // Written by the controller; the host shows it at the next update.
     void set_text(std::string text) { text_ = std::move(text); }
+    // Empties the field and clears the memory that held its text (a password).
+    void wipe_text() {
+        auto* bytes = static_cast<volatile char*>(text_.data());
+        for (std::size_t i = 0; i < text_.capacity(); ++i) bytes[i] = 0;
+        text_.clear();
+    }
     // Written by the host, once for each change the user made, however it came (typing, pasting, undo,
     // assistive technology).
     void edit(std::string text) {
@@ -49,9 +56,16 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
+    // Enter on the box: it submits the form it stands in (Space ticks it).
+    void set_on_submit(std::function<void()> handler) { on_submit_ = std::move(handler); }
+    void submit() const {
+        if (on_submit_) on_submit_();
+    }
+
 private:
     bool checked_ = false;
     bool enabled_ = true;
+    std::function<void()> on_submit_;
 };
 
 }  // namespace veltrano::ui

@@ -74,6 +74,8 @@ struct SlotStyle {
     std::string focused_border_color;
     std::string fill;
     double text_size = 14;
+    // What assistive technology reads about the field beyond its name (a note beside it).
+    std::string description;
     bool operator==(const SlotStyle&) const = default;
 };
 
@@ -146,6 +148,9 @@ struct Node {
     bool elide = false;            // text: one line, cut with an ellipsis when it does not fit
     double stroke = 3;             // spinner
     bool disabled = false;
+    // Button: one step of two (arm, then confirm). A press within the system's double-click interval
+    // of the last press that counted is part of the same gesture and does nothing.
+    bool two_step = false;
 
     // Dropdown, switch, navigation bar.
     std::string label;

@@ -25,6 +25,14 @@ bool is_bidi_control(char32_t cp) {
            cp == 0x061C;
 }
 
+// Formatting characters that draw nothing: two texts that differ only by them look the same.
+bool is_invisible_format(char32_t cp) {
+    return cp == 0x00AD || cp == 0x180E || (cp >= 0x200B && cp <= 0x200D) || (cp >= 0x2060 && cp <= 0x2064) ||
+           (cp >= 0x206A && cp <= 0x206F) || cp == 0xFEFF || (cp >= 0xE0000 && cp <= 0xE007F);
+}
+
+bool is_hidden_control(char32_t cp) { return is_bidi_control(cp) || is_invisible_format(cp); }
+
 // The length of the line break at `at`, or 0.
 std::size_t line_break_at(std::string_view text, std::size_t at) {
     if (text.compare(at, 2, "\r\n") == 0) return 2;
@@ -40,7 +48,7 @@ std::string reveal_controls(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const auto [cp, length] = decode(text, at);
-        if (is_bidi_control(cp)) {
+        if (is_hidden_control(cp)) {
             std::array<char, 16> name{};
             std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(cp));
             out += "⟨";
@@ -52,6 +60,15 @@ std::string reveal_controls(std::string_view text) {
         at += length;
     }
     return out;
+}
+
+bool has_hidden_controls(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [cp, length] = decode(text, at);
+        if (is_hidden_control(cp)) return true;
+        at += length;
+    }
+    return false;
 }
 
 std::string one_line(std::string_view text) {

@@ -1,3 +1,4 @@
+#include "ui/shown_text.hpp"
 #include "views/builders.hpp"
 #include "views/screens.hpp"
 
@@ -10,7 +11,7 @@ ui::Node field_slot(ui::TextField* field, ui::SlotKind kind, std::string label, 
     slot.kind = ui::Kind::slot;
     slot.slot_kind = kind;
     slot.text_field = field;
-    slot.slot_style = ui::SlotStyle{std::move(label), std::move(hint), 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14};
+    slot.slot_style = ui::SlotStyle{std::move(label), std::move(hint), 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14, ""};
     return slot;
 }
 
@@ -21,6 +22,12 @@ ui::Node checkbox_slot(ui::Checkbox* box, std::string label) {
     slot.checkbox = box;
     slot.slot_style.label = std::move(label);
     return slot;
+}
+
+// Names what the identity field holds that would not show as it is; empty when nothing.
+std::string identity_note(const std::string& identity) {
+    if (!ui::has_hidden_controls(identity)) return {};
+    return "보이지 않는 제어 문자가 들어 있습니다: " + ui::one_line(identity);
 }
 
 }  // namespace
@@ -50,13 +57,22 @@ ui::Node account(const ClientState& s, const Intents& i) {
 
     if (!signed_in) {
         // The controller's own controls: what the user typed survives every render.
-        blocks.push_back(panel({txt("VELTRANO 로그인", 18, theme::WHITE, true),
-                                field_slot(i.identity, ui::SlotKind::text_field, "이메일 또는 사용자명", "VELTRANO 계정"),
-                                field_slot(i.password, ui::SlotKind::password_field, "비밀번호", ""),
-                                checkbox_slot(i.remember, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)"),
-                                action("보안 로그인", i.sign_in,
-                                       {.icon = "LOGIN", .primary = true, .disabled = !can_ask(s)}),
-                                txt("비밀번호는 저장하거나 로그에 남기지 않습니다.", 11, theme::MUTED)}));
+        std::vector<ui::Node> form{txt("VELTRANO 로그인", 18, theme::WHITE, true),
+                                   field_slot(i.identity, ui::SlotKind::text_field, "이메일 또는 사용자명", "VELTRANO 계정")};
+        // The field keeps and sends its text as it is, so the characters that would reorder or hide in
+        // it are named beside it, with the text written out.
+        if (const std::string note = identity_note(i.identity->text()); !note.empty()) {
+            form.back().slot_style.description = ui::reveal_controls(note);
+            form.push_back(txt(note, 12, theme::AMBER));
+        }
+        for (ui::Node& control : std::vector<ui::Node>{
+                 field_slot(i.password, ui::SlotKind::password_field, "비밀번호", ""),
+                 checkbox_slot(i.remember, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)"),
+                 action("보안 로그인", i.sign_in, {.icon = "LOGIN", .primary = true, .disabled = !can_ask(s)}),
+                 txt("비밀번호는 저장하거나 로그에 남기지 않습니다.", 11, theme::MUTED)}) {
+            form.push_back(std::move(control));
+        }
+        blocks.push_back(panel(std::move(form)));
     }
 
     blocks.push_back(panel({txt("계정 센터", 17, theme::WHITE, true),

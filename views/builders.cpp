@@ -55,8 +55,11 @@ ui::Node progress_action(ProgressButton b) {
         busy.vertical_alignment = ui::Align::center;
         return busy;
     }
-    return action(b.armed.empty() ? std::move(b.label) : std::move(b.armed), std::move(b.callback),
-                  {.icon = std::move(b.icon), .primary = b.primary, .disabled = b.blocked});
+    // The armed button stands where the first press was: a double click must not pass both steps.
+    ui::Node button = action(b.armed.empty() ? std::move(b.label) : std::move(b.armed), std::move(b.callback),
+                             {.icon = std::move(b.icon), .primary = b.primary, .disabled = b.blocked});
+    button.two_step = true;
+    return button;
 }
 
 ui::Node key_value(std::string label, std::string value, std::string accent) {

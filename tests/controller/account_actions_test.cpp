@@ -115,6 +115,25 @@ TEST_F(AccountActions, EnterInThePasswordFieldWhileARequestRunsOnlyEmptiesTheFie
     await(std::move(discovering));
 }
 
+TEST_F(AccountActions, EnterOnTheCheckboxSignsInAsTheButtonWouldAndNotWhileItIsDisabled) {
+    auto& ui = make();
+    ui.identity.set_text("abc");
+    ui.password.set_text("123456789012");
+    bridge().hold("discover");
+    auto discovering = ui.discover_games();
+    ui.remember.submit();
+    EXPECT_EQ(bridge().ops(), std::vector<std::string>{"discover"}) << "the button is disabled: nothing happens";
+    EXPECT_EQ(ui.password.text(), "123456789012");
+    bridge().release();
+    await(std::move(discovering));
+
+    ui.remember.submit();
+    settle();
+    EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"discover", "login", "status"}));
+    EXPECT_EQ(bridge().calls.at(1).args["password"], "123456789012");
+    EXPECT_EQ(ui.password.text(), "");
+}
+
 TEST_F(AccountActions, SignOutForgetsTheStatusButKeepsTheFields) {
     auto& ui = make();
     ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "p"})"));

@@ -159,18 +159,19 @@ TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
 
 TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
     using Blocks = std::vector<std::optional<std::string>>;
-    const std::optional<std::string> reason = "게임 패치가 진행 중입니다";
     const struct {
         const char* op;
         QCoro::Task<> (VeltranoUI::*press)();
         bool refused;
         bool closed_meanwhile;
+        const char* reason;  // names what runs
     } cases[] = {
-        {"patch", &VeltranoUI::apply_patch, false, false},
-        {"downgrade", &VeltranoUI::apply_downgrade, true, false},
-        {"client-update", &VeltranoUI::apply_client_update, false, true},
+        {"patch", &VeltranoUI::apply_patch, false, false, "게임 패치를 설치하는 중입니다"},
+        {"downgrade", &VeltranoUI::apply_downgrade, true, false, "이전 패치로 되돌리는 중입니다"},
+        {"client-update", &VeltranoUI::apply_client_update, false, true, "클라이언트 업데이트를 내려받아 검증하는 중입니다"},
     };
     for (const auto& c : cases) {
+        const std::optional<std::string> reason = c.reason;
         auto& ui = ready();
         ui.state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
         run((ui.*c.press)());

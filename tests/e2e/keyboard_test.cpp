@@ -2,37 +2,17 @@
 // every screen, Escape, sign-in by an accessibility interface, the offline sign-in controls, and the
 // patch pressed from the keyboard keeping the user's place.
 
-#include "tests/e2e/demo_window.hpp"
-#include "tests/support/fake_bridge.hpp"
+#include "tests/e2e/client_window.hpp"
 
-#include "ui/qt/containers.hpp"
 #include "ui/spawn.hpp"
 
 #include <QAccessibleEditableTextInterface>
 #include <QScrollBar>
 
-// Readable names in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace veltrano {
 namespace {
 
 using namespace veltrano::testing;
-
-// The name a control is read out by.
-QString name_of(QWidget* widget) {
-    if (!widget) return "(none)";
-    if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
-    if (qobject_cast<ui::qt::ScrollColumn*>(widget)) return "(content)";
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
-}
-
-void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QTest::keyClick(target, key, modifiers);
-    QCoreApplication::processEvents();
-}
 
 // Tab from where the focus is, round once: the names of the stops in order.
 std::vector<QString> tab_round(QWidget* window, bool forward) {
@@ -58,45 +38,6 @@ int in_view(QWidget* widget) {
     }
     return -1;
 }
-
-ui::qt::ScrollColumn* content(QWidget* window) {
-    for (auto* column : window->findChildren<ui::qt::ScrollColumn*>()) {
-        if (column->isVisible()) return column;
-    }
-    return nullptr;
-}
-
-// The client on a real window, with a bridge that is there and answers from a script.
-class ClientWindow : public ::testing::Test {
-protected:
-    void open(QSize size, bool signed_in) {
-        page_ = std::make_unique<ui::qt::QtPage>();
-        page_->window()->resize(size);
-        page_->show();
-        page_->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page_->window()));
-        auto bridge = std::make_unique<FakeBridge>(true);
-        bridge_ = bridge.get();
-        ui_ = std::make_unique<VeltranoUI>(*page_, Platform::windows, std::move(bridge));
-        if (signed_in) ui_->state.status = read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
-        ui_->state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
-        ui_->state.selected_game = "C:/Games/Tacticool";
-        ui_->state.latest = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
-        ui_->render();
-        QCoreApplication::processEvents();
-    }
-
-    void TearDown() override {
-        ui_.reset();
-        page_.reset();
-    }
-
-    QWidget* window() const { return page_->window(); }
-
-    std::unique_ptr<ui::qt::QtPage> page_;
-    std::unique_ptr<VeltranoUI> ui_;
-    FakeBridge* bridge_ = nullptr;
-};
 
 TEST_F(ClientWindow, TabWalksEveryScreenInTheOrderItShows) {
     const std::vector<QString> sidebar{"홈", "게임 관리", "패치", "계정 센터", "설정"};
@@ -155,6 +96,37 @@ TEST_F(ClientWindow, EscapeDisarmsAndStartsNothing) {
     press_key(window(), Qt::Key_Escape);
     EXPECT_FALSE(ui_->state.patch_armed);
     EXPECT_EQ(bridge_->ops(), std::vector<std::string>{}) << "nothing went to the backend";
+}
+
+TEST_F(ClientWindow, TheIdentityFieldNamesHiddenCharactersToTheEyeAndToAssistiveTechnology) {
+    open({1280, 800}, false);
+    ui_->switch_to(3);
+    QCoreApplication::processEvents();
+    QLineEdit* identity = nullptr;
+    for (QLineEdit* edit : window()->findChildren<QLineEdit*>()) {
+        if (edit->isVisible() && name_of(edit) == "이메일 또는 사용자명") identity = edit;
+    }
+    ASSERT_TRUE(identity);
+    const QString note = "보이지 않는 제어 문자가 들어 있습니다: user⟨U+202E⟩moc.evil@demo";
+    const auto note_shown = [&] {
+        for (QLabel* label : window()->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == note) return true;
+        }
+        return false;
+    };
+    identity->setFocus();
+    identity->insert(QString::fromUtf8("user\u202Emoc.evil@demo"));  // pasted
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(note_shown());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(identity)->text(QAccessible::Description), note);
+    EXPECT_EQ(identity->text(), QString::fromUtf8("user\u202Emoc.evil@demo")) << "the field keeps what it holds";
+    EXPECT_TRUE(identity->hasFocus()) << "the note appearing moves nothing";
+
+    identity->selectAll();
+    identity->insert("demo@veltrano.test");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(note_shown());
+    EXPECT_EQ(identity->accessibleDescription(), "") << "the field's own description again (its hint)";
 }
 
 TEST(OfflineWindow, TheSignInControlsAreDisabledTheRevealToggleToo) {
@@ -239,6 +211,54 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
     click("설정");
     QCoreApplication::processEvents();
     EXPECT_EQ(content(window)->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(KeyboardDemo, EnterInTheSignInFormSignsInAndTheFocusStaysOnTheAccountScreen) {
+    enum class Road { button, password_enter, checkbox_enter };
+    const struct {
+        const char* what;
+        Road road;
+    } roads[] = {
+        {"the button clicked", Road::button},
+        {"Enter in the password field", Road::password_enter},
+        {"Enter on the stay-signed-in box", Road::checkbox_enter},
+    };
+    for (const bool narrow : {false, true}) {
+        for (const auto& r : roads) {
+            const std::string what = std::string(r.what) + (narrow ? ", narrow" : ", wide");
+            start();
+            if (narrow) page().window()->resize(480, 800);
+            ui::spawn(ui().bootstrap());
+            wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
+            ui().switch_to(3);
+            QCoreApplication::sendPostedEvents();
+            type_into("이메일 또는 사용자명", "demo@veltrano.test");
+            type_into("비밀번호", "veltrano-demo-2026");
+            QWidget* box = accessible(QAccessible::CheckBox, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)");
+            ASSERT_TRUE(box) << what;
+            switch (r.road) {
+            case Road::button:
+                click("보안 로그인");
+                break;
+            case Road::password_enter:
+                press_key(page().window(), Qt::Key_Return);
+                break;
+            case Road::checkbox_enter:
+                ui::qt::focus_from_keyboard(box);
+                press_key(page().window(), Qt::Key_Return);
+                EXPECT_FALSE(ui().remember.checked()) << what << ": Enter signs in, it does not tick the box";
+                break;
+            }
+            wait_for([this] { return ui().linked() && !ui().state.busy; }, "the device is signed in");
+            EXPECT_EQ(ui().state.active_tab, 3) << what;
+            EXPECT_EQ(name_of(QApplication::focusWidget()), "웹 계정 센터 열기")
+                << what << ": the control that took the place of the sign-in form";
+            // The stand-in keeps its state between the cases.
+            ui::spawn(ui().sign_out());
+            wait_for([this] { return !ui().linked() && !ui().state.busy; }, "the device is signed out");
+            TearDown();
+        }
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include "controller/veltrano_ui.hpp"
 #include "tests/support/fake_bridge.hpp"
+#include "ui/qt/controls.hpp"
 #include "ui/qt/qt_page.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -88,6 +90,38 @@ TEST_F(LongText, TilesAndTheDropdownKeepOneLine) {
     EXPECT_FALSE(dropdown->itemText(0).contains(QLatin1Char('\n')));
     EXPECT_TRUE(within_window(dropdown));
     EXPECT_EQ(page_.window()->width(), 1280);
+}
+
+TEST_F(LongText, PathsThatDoNotFitLoseTheirMiddleNotTheEndThatTellsThemApart) {
+    const std::string common = "D:/SteamLibrary/steamapps/common/" + std::string(40, 'x') + "/Tacticool/";
+    ui_->state.games = {{"Tacticool", common + "Live"}, {"Tacticool", common + "Beta"}};
+    for (const QSize size : {QSize(420, 800), QSize(1280, 800)}) {
+        page_.window()->resize(size);
+        for (const GameEntry& game : ui_->state.games) {
+            ui_->select_game(game.path);
+            ui_->switch_to(1);
+            settle();
+            auto* box = qobject_cast<ui::qt::FieldCombo*>(page_.window()->findChild<QComboBox*>());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(within_window(box));
+            const QString face = box->face_text();
+            // How much of each end shows depends on the font as the platform draws it.
+            EXPECT_TRUE(face.startsWith("Tacticool")) << face.toStdString();
+            EXPECT_TRUE(face.endsWith(QString::fromStdString(game.path.substr(game.path.size() - 5))))
+                << "the end that tells the two apart: " << face.toStdString();
+            EXPECT_TRUE(face.contains(QChar(0x2026))) << "cut, in the middle: " << face.toStdString();
+
+            // The open list is no wider than the box, so its options too are cut in the middle
+            // rather than at the window's edge.
+            box->showPopup();
+            settle();
+            const QWidget* list = box->view()->window();
+            EXPECT_LE(list->width(), box->width());
+            EXPECT_EQ(list->x(), box->mapToGlobal(QPoint(0, 0)).x());
+            box->hidePopup();
+            settle();
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// What the toolkit would otherwise decide: the open dropdown list, hover against disabled, focus rings.
+// What the toolkit would otherwise decide: the open dropdown list, hover against disabled, disabled
+// against enabled, focus rings and when they show.
 
 #include "page_fixture.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QTest>
 
 #include <cmath>
 
@@ -123,7 +125,7 @@ TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
     Node field;
     field.kind = Kind::slot;
     field.text_field = &identity;
-    field.slot_style = {"이메일", "", 11, "#243953", "#46DBFF", "#12233B", 14};
+    field.slot_style = {"이메일", "", 11, "#243953", "#46DBFF", "#12233B", 14, ""};
     Node secret = field;
     secret.slot_kind = SlotKind::password_field;
     secret.text_field = &password;
@@ -169,6 +171,70 @@ TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
         const int after = count_near(painter->grab().toImage(), kCyan);
         EXPECT_GT(after, before + 40) << stop->metaObject()->className();
     }
+}
+
+TEST_F(LooksTest, ADisabledButtonIsFlatterAndDimmerThanTheEnabledOnesBesideIt) {
+    Node primary = button("primary", false);
+    primary.background = "#1D75E7";
+    Node panel = container(row({button("neutral", false), primary, button("disabled", true)}, 10));
+    panel.background = "#101C30";
+    panel.padding = {24, 24, 24, 24};
+    render(column({panel}));
+    const auto find = [&](const QString& name) {
+        for (FilledButton* b : shown<FilledButton>()) {
+            if (b->pressable_name() == name) return b;
+        }
+        return static_cast<FilledButton*>(nullptr);
+    };
+    // The fill where no label is drawn, and the brightest pixel of the label.
+    const auto look = [](FilledButton* b) {
+        const QImage image = b->grab().toImage();
+        const int y = image.height() / 2;
+        int label = 0;
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) label = std::max(label, image.pixelColor(x, y).lightness());
+        return std::pair{image.pixelColor(10, y).lightness(), label};
+    };
+    const auto disabled = look(find("disabled"));
+    for (const char* name : {"neutral", "primary"}) {
+        const auto enabled = look(find(name));
+        EXPECT_LE(disabled.first, enabled.first) << "the disabled fill is no lighter than the " << name << " one";
+        EXPECT_LT(disabled.second, enabled.second) << "its label is dimmer than the " << name << " one's";
+    }
+}
+
+TEST_F(LooksTest, TheRingShowsOnlyWhileTheFocusFollowsTheKeyboard) {
+    const auto item = [](const std::string& label) {
+        Node box = container(text(label, 14, "#95ADC7", false));
+        box.padding = {14, 14, 14, 14};
+        box.radius = 12;
+        box.background = "#070E1B";
+        box.on_click = [] {};
+        return box;
+    };
+    render(column({item("홈"), item("계정 센터"), button("실행", false)}, 12));
+    const std::vector<QWidget*> stops(page.view_state().chain().begin(), page.view_state().chain().end());
+    ASSERT_EQ(stops.size(), 3u);
+    const auto ring = [](QWidget* w) { return count_near(w->grab().toImage(), kCyan) > 40; };
+
+    page.window()->activateWindow();
+    page.window()->setFocus();
+    QTest::keyClick(page.window(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), stops[0]);
+    EXPECT_TRUE(ring(stops[0])) << "Tab moved the focus: the ring shows";
+
+    for (QWidget* clicked : {stops[1], stops[2]}) {
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), clicked) << "a click still moves the focus";
+        for (QWidget* stop : stops) EXPECT_FALSE(ring(stop)) << "no ring after a click, on any stop";
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), stops[1]);
+    EXPECT_TRUE(ring(stops[1])) << "the keyboard again: the ring is back";
+    EXPECT_FALSE(ring(stops[0]));
 }
 
 }  // namespace

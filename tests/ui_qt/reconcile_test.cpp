@@ -30,7 +30,7 @@ struct Screen {
         Node field;
         field.kind = Kind::slot;
         field.text_field = &identity;
-        field.slot_style = {"아이디", "이메일", 10, "#243953", "#46DBFF", "#12233B", 14};
+        field.slot_style = {"아이디", "이메일", 10, "#243953", "#46DBFF", "#12233B", 14, ""};
         body.push_back(field);
         Node secret = field;
         secret.slot_kind = SlotKind::password_field;

@@ -29,6 +29,48 @@ TEST(ShownText, EveryBidirectionalControlIsWrittenOut) {
     EXPECT_EQ(ui::few_blank_lines(std::string(240, '\n')), "");
 }
 
+TEST(ShownText, FormattingCharactersThatShowNothingAreWrittenOutAndFound) {
+    for (const char32_t cp : {0x00AD, 0x180E, 0x200B, 0x200C, 0x200D, 0x2060, 0x2064, 0x206A, 0x206F, 0xFEFF, 0xE0001,
+                              0xE007F, 0x202E, 0x061C}) {
+        // fromUcs4 would take a leading U+FEFF for a byte order mark and drop it.
+        const std::string hidden = cp > 0xFFFF ? QString::fromUcs4(&cp, 1).toStdString()
+                                               : QString(QChar(static_cast<char16_t>(cp))).toStdString();
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+        EXPECT_EQ(ui::reveal_controls("a" + hidden + "b"), "a⟨" + std::string(name) + "⟩b");
+        EXPECT_TRUE(ui::has_hidden_controls("demo" + hidden + "@veltrano.test")) << name;
+    }
+    for (const char* shown : {"demo@veltrano.test", "김철수", "C:\\Games\\é", "", "a b\tc"}) {
+        EXPECT_FALSE(ui::has_hidden_controls(shown)) << shown;
+    }
+}
+
+TEST_F(BackendText, TheIdentityFieldNamesWhatItHoldsThatWouldNotShowAndSendsItAsItIs) {
+    auto& ui = ready();
+    ui.state.status = read_status(Json::parse(R"({"authorized": false})"));
+    const std::string identity = "user" + kRlo + "moc.evil@demo";
+    const std::string note = "보이지 않는 제어 문자가 들어 있습니다: user⟨U+202E⟩moc.evil@demo";
+    ui.identity.edit(identity);
+    settle();
+    const Node& account = open(3);
+    const Node* field = find_slot(account, ui::SlotKind::text_field);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(find_text(account, note), nullptr) << "beside the field";
+    EXPECT_EQ(field->slot_style.description, note) << "and for assistive technology";
+
+    ui.password.set_text("123456789012");
+    press_copy(find_button(account, "보안 로그인"));
+    settle();
+    ASSERT_FALSE(bridge().calls.empty());
+    EXPECT_EQ(bridge().calls.at(0).args["identity"], identity) << "what goes out is what the field holds";
+
+    ui.identity.edit("demo@veltrano.test");
+    settle();
+    const Node& plain = open(3);
+    EXPECT_EQ(find_text(plain, note), nullptr);
+    EXPECT_EQ(must(find_slot(plain, ui::SlotKind::text_field)).slot_style.description, "");
+}
+
 TEST_F(BackendText, ControlsShowVisiblyWherePathsVersionsNamesAndIdentitiesStand) {
     auto& ui = ready();
     const std::string path = "C:/Games/" + kRlo + "exe.tacticool" + kPdf + "/x";

@@ -39,7 +39,7 @@ TEST_F(HomeAccount, AccountWithoutBackend) {
     const Node* remember = find_slot(account, ui::SlotKind::checkbox);
     ASSERT_TRUE(identity && password && remember);
     EXPECT_EQ(identity->slot_style,
-              (ui::SlotStyle{"이메일 또는 사용자명", "VELTRANO 계정", 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14}));
+              (ui::SlotStyle{"이메일 또는 사용자명", "VELTRANO 계정", 11, theme::OUTLINE, theme::CYAN, theme::PANEL_ALT, 14, ""}));
     EXPECT_EQ(password->slot_style.label, "비밀번호");
     EXPECT_EQ(remember->slot_style.label, "이 PC에서 로그인 유지 (30일, 비밀번호는 저장하지 않음)");
     EXPECT_FALSE(identity->text_field->enabled() || password->text_field->enabled() || remember->checkbox->enabled());

@@ -3,7 +3,10 @@
 #include "graphics.hpp"
 #include "paint.hpp"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -29,6 +32,8 @@ constexpr int kButtonPadding = 24;
 constexpr int kButtonIconPadding = 18;
 constexpr int kButtonIcon = 18;
 constexpr int kButtonGap = 8;
+// How much of a disabled button's fill covers what lies below it.
+constexpr qreal kDisabledFill = 0.25;
 
 constexpr int kTrackWidth = 40;
 constexpr int kTrackHeight = 24;
@@ -193,6 +198,7 @@ FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, true);
     connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!counts()) return;
         // A copy: the handler may render, and the render may hand this button a new one.
         const auto handler = on_click_;
         if (handler) handler();
@@ -212,6 +218,7 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     }
     fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
     ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
+    two_step_ = now.two_step;
     if (isEnabled() == now.disabled) setEnabled(!now.disabled);
     if (before ? before->width != now.width : now.width.has_value()) {
         if (now.width) {
@@ -261,7 +268,18 @@ void FilledButton::paintEvent(QPaintEvent*) {
     const QRectF box(0, 0, width(), height());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+    if (!isEnabled()) {
+        // Flat and dim: the disabled fill only tints what lies below, inside an edge of its colour,
+        // so a button that takes no press never looks lighter or more raised than one beside it.
+        painter.setOpacity(kDisabledFill);
+        painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+        painter.setOpacity(1);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(fill, 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius - 0.5, kButtonRadius - 0.5);
+    } else {
+        painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+    }
     if (pointed) paint_hover_line(painter, box, kButtonRadius, ink_);
 
     const QStaticText& label = shaped_label();
@@ -282,11 +300,30 @@ void FilledButton::paintEvent(QPaintEvent*) {
     }
 }
 
+bool FilledButton::counts() {
+    const ulong at = std::exchange(press_at_, 0);
+    // Times come from the system's events, as its own double-click detection takes them; an event
+    // made without one (0) is no part of a gesture.
+    const ulong interval = static_cast<ulong>(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    if (two_step_ && at != 0 && counted_at_ != 0 && at >= counted_at_ && at - counted_at_ < interval) return false;
+    counted_at_ = at;
+    return true;
+}
+
+void FilledButton::mousePressEvent(QMouseEvent* event) {
+    // A double click's second press arrives here too (as the double-click event).
+    if (event->button() == Qt::LeftButton) press_at_ = event->timestamp();
+    QAbstractButton::mousePressEvent(event);
+}
+
 void FilledButton::keyPressEvent(QKeyEvent* event) {
     if (is_activation_key(event)) {
+        press_at_ = event->timestamp();
         click();
         return;
     }
+    // Space presses on its release; a held key's repeats press nothing.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) press_at_ = event->timestamp();
     QAbstractButton::keyPressEvent(event);
 }
 
@@ -404,7 +441,9 @@ public:
         QFont bold = combo_->font();
         bold.setWeight(QFont::Bold);
         const int text = QFontMetrics(bold).horizontalAdvance(index.data().toString());
-        return {kOptionPadding + text + 8 + kOptionMark + kOptionPadding, kOptionHeight};
+        // No wider than the box: the list then opens over it, within the window, and a path too long
+        // for it loses its middle rather than running past the window's edge.
+        return {std::min(kOptionPadding + text + 8 + kOptionMark + kOptionPadding, combo_->width()), kOptionHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -477,6 +516,11 @@ void FieldCombo::colour_list() {
 void FieldCombo::showPopup() {
     colour_list();
     QComboBox::showPopup();
+    // Qt widens the list to its longest text, past a narrow window's edge, which then cuts paths at
+    // their ends; as wide as the box, the list shortens them in the middle instead.
+    if (QWidget* popup = view()->window(); popup != window() && popup->width() > width()) {
+        popup->setGeometry(mapToGlobal(QPoint(0, 0)).x(), popup->y(), width(), popup->height());
+    }
 }
 
 void FieldCombo::changeEvent(QEvent* event) {
@@ -489,6 +533,16 @@ void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
     fill_ = fill;
     line_ = line;
     update();
+}
+
+void FieldCombo::wheelEvent(QWheelEvent* event) {
+    // A wheel turned over the page to scroll it must not change the choice on its way: without the
+    // focus, the turn goes on to the page.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kComboHeight}; }
@@ -512,9 +566,18 @@ void FieldCombo::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPointF(width() - 12 - arrow, (height() - arrow) / 2.0),
                        icon_pixmap("ARROW_DROP_DOWN", muted, arrow, devicePixelRatioF()));
     painter.setPen(palette().color(QPalette::Text));
-    const QRect text_box(14, 0, width() - 14 - 12 - arrow - 4, height());
-    painter.drawText(text_box, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(currentText(), Qt::ElideRight, text_box.width()));
+    painter.drawText(face_box(), Qt::AlignLeft | Qt::AlignVCenter, face_text());
+}
+
+QRect FieldCombo::face_box() const {
+    constexpr int arrow = 24;
+    return {14, 0, width() - 14 - 12 - arrow - 4, height()};
+}
+
+QString FieldCombo::face_text() const {
+    // Paths tell installations apart by their ends as often as by their starts: a path that does not
+    // fit loses its middle.
+    return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, face_box().width());
 }
 
 // ---- Dropdown

@@ -74,7 +74,11 @@ public:
     void bind(const Node& now) override { on_click_ = now.on_click; }
 
     bool pressable() const override { return true; }
-    void press() override { click(); }
+    // Assistive technology's press has no time: it always counts.
+    void press() override {
+        press_at_ = 0;
+        click();
+    }
     QString pressable_name() const override { return label_; }
 
     QSize sizeHint() const override;
@@ -82,12 +86,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Whether the click of the press made at `press_at_` counts (see Node::two_step).
+    bool counts();
+
     // The label shaped once for measuring and drawing, until it or the font changes.
     const QStaticText& shaped_label() const;
 
@@ -96,6 +104,10 @@ private:
     QColor fill_;
     QColor ink_;
     std::function<void()> on_click_;
+    bool two_step_ = false;
+    // Event times (ms) of the press being made and of the last press that counted; 0: none known.
+    ulong press_at_ = 0;
+    ulong counted_at_ = 0;
     mutable QStaticText shaped_;
     mutable bool shaped_ready_ = false;
 };
@@ -146,13 +158,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void showPopup() override;
+    // The chosen option as the box shows it, shortened in the middle when it does not fit.
+    QString face_text() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void colour_list();
+    QRect face_box() const;
 
     QColor fill_;
     QColor line_;

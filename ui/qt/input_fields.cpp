@@ -161,6 +161,7 @@ void TextFieldView::show_node(const Node*, const Node& now) {
     if (!styled_ || s.label != style_.label || s.hint != style_.hint) {
         edit_->setAccessibleName(QString::fromStdString(s.label.empty() ? s.hint : s.label));
     }
+    if (!styled_ || s.description != style_.description) edit_->setAccessibleDescription(QString::fromStdString(s.description));
     style_ = s;
     styled_ = true;
     update_hint();
@@ -263,6 +264,14 @@ void CheckboxView::show_node(const Node* before, const Node& now) {
 void CheckboxView::bind(const Node&) {
     if (isChecked() != model_->checked()) setChecked(model_->checked());
     if (isEnabled() != model_->enabled()) setEnabled(model_->enabled());
+}
+
+void CheckboxView::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        model_->submit();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
 }
 
 QSize CheckboxView::sizeHint() const {

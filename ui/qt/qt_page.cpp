@@ -1,6 +1,7 @@
 #include "qt_page.hpp"
 
 #include "accessibility.hpp"
+#include "focus_visible.hpp"
 #include "graphics.hpp"
 #include "input_fields.hpp"
 #include "paint.hpp"
@@ -159,6 +160,7 @@ QtPage::QtPage()
       root_host_(std::make_unique<RootHost>(window_.get(), root_layout_)),
       reconciler_(census_, *this),
       view_(std::make_unique<ViewState>(window_.get())),
+      focus_visible_(std::make_unique<FocusVisible>(window_.get())),
       self_(std::make_shared<QtPage*>(this)) {
     ensure_assets();
     install_accessibility();

@@ -38,6 +38,7 @@ class QWidget;
 
 namespace veltrano::ui::qt {
 
+class FocusVisible;
 class PageWindow;
 
 // Opens addresses with the desktop's default program.
@@ -119,6 +120,7 @@ private:
     Census census_;
     Reconciler reconciler_;
     std::unique_ptr<ViewState> view_;
+    std::unique_ptr<FocusVisible> focus_visible_;
     Mount root_;
     Node shown_;
     bool has_shown_ = false;

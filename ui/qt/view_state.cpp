@@ -142,6 +142,7 @@ void ViewState::before(const Mount& root) {
     open_turn(root);
     // The window's own focus, which it keeps while another window is active.
     focus_ = window_->focusWidget();
+    focus_region_ = focus_ ? region_of(focus_) : nullptr;
 }
 
 void ViewState::after(const Mount& root, bool changed, const std::vector<QPointer<QWidget>>& new_banners) {
@@ -169,12 +170,21 @@ void ViewState::after(const Mount& root, bool changed, const std::vector<QPointe
     new_screen_ = false;
     old_chain_.clear();
     focus_ = nullptr;
+    focus_region_ = nullptr;
     rendering_ = false;
 }
 
 void ViewState::rest(QWidget* region, QWidget* after, QWidget* before) {
     QWidget* target = region && region->isVisible() ? region : window_;
-    rest_ = Rest{target, after, before, after != nullptr, before != nullptr, true};
+    rest_ = Rest{target, after, before, after != nullptr, before != nullptr, true, {}, {}};
+    const int n = static_cast<int>(chain_.size());
+    const auto in_place = [&](QWidget* w) { return w && region_of(w) == region && !as_column(w); };
+    for (int i = after ? index_of(after) : -1; i >= 0; --i) {
+        if (in_place(chain_[static_cast<std::size_t>(i)])) rest_.afters.push_back(chain_[static_cast<std::size_t>(i)]);
+    }
+    for (int i = before ? index_of(before) : n; i >= 0 && i < n; ++i) {
+        if (in_place(chain_[static_cast<std::size_t>(i)])) rest_.befores.push_back(chain_[static_cast<std::size_t>(i)]);
+    }
     if (window_->focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
 }
 
@@ -239,12 +249,33 @@ void ViewState::restore_focus() {
         return;
     }
     if (rest_.active && (!focused || focused == rest_.target)) {
-        // Waiting where a control was; a bound of that place that went leaves it unknown.
-        if ((rest_.has_after && !rest_.after) || (rest_.has_before && !rest_.before)) {
+        // Waiting where a control was. A bound of that place that went, or left the keyboard's order,
+        // gives way to the next control on its side. With one side gone (the controls after the
+        // place made anew, as when a panel above them went) the place is next to the other side;
+        // with both gone it is unknown.
+        const auto nearest = [this](const std::vector<QPointer<QWidget>>& side) -> QWidget* {
+            for (const QPointer<QWidget>& w : side) {
+                if (w && index_of(w) >= 0) return w;
+            }
+            return nullptr;
+        };
+        QWidget* region = rest_.target == window_ ? nullptr : rest_.target.data();
+        QWidget* after = nearest(rest_.afters);
+        QWidget* before = nearest(rest_.befores);
+        const bool after_lost = rest_.has_after && !after;
+        const bool before_lost = rest_.has_before && !before;
+        if (after_lost && before_lost) {
             if (rest_.target && window_->focusWidget() != rest_.target) rest_.target->setFocus(Qt::OtherFocusReason);
             return;
         }
-        settle_at(rest_.target == window_ ? nullptr : rest_.target.data(), rest_.after, rest_.before);
+        if (after_lost) {
+            // Just before `before`: the control in front of it bounds the place.
+            for (int i = index_of(before) - 1; i >= 0 && !after; --i) {
+                QWidget* w = chain_[static_cast<std::size_t>(i)];
+                if (w && region_of(w) == region && !as_column(w)) after = w;
+            }
+        }
+        settle_at(region, after, before);
         return;
     }
     if (!focused) return;
@@ -260,7 +291,7 @@ void ViewState::restore_focus() {
 
     // The control went, or can no longer take the focus: the place it stood in, between the nearest
     // controls around it that are still there.
-    QWidget* region = region_of(focused);
+    QWidget* region = focus_region_;
     const auto was = std::find(old_chain_.begin(), old_chain_.end(), focused);
     QWidget* after = nullptr;
     QWidget* before = nullptr;

@@ -66,6 +66,11 @@ private:
         bool has_after = false;
         bool has_before = false;
         bool active = false;
+        // The controls of the place's part of the window before and after it, nearest first: when a
+        // bound leaves the keyboard's order (a control kept for later, put aside), the next one marks
+        // the place.
+        std::vector<QPointer<QWidget>> afters;
+        std::vector<QPointer<QWidget>> befores;
     };
 
     // A banner's place (its parent and index there) and its words.
@@ -104,6 +109,8 @@ private:
     // later, never during it, so a plain pointer holds for the render.
     std::vector<QPointer<QWidget>> old_chain_;
     QWidget* focus_ = nullptr;
+    // Where the focused control stood before the render: a control put aside leaves its part.
+    QWidget* focus_region_ = nullptr;
 
     // This turn of the event loop: how things stood when it began, and what its renders did.
     const Mount* root_ = nullptr;

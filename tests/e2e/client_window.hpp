@@ -1,0 +1,69 @@
+#pragma once
+// The client on a real window with a scripted bridge, and what the tests of its keyboard and
+// pointer use to reach its controls.
+
+#include "tests/e2e/demo_window.hpp"
+#include "tests/support/fake_bridge.hpp"
+
+#include "ui/qt/containers.hpp"
+
+// Readable names in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace veltrano::testing {
+
+// The name a control is read out by.
+inline QString name_of(QWidget* widget) {
+    if (!widget) return "(none)";
+    if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+    if (qobject_cast<ui::qt::ScrollColumn*>(widget)) return "(content)";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+inline void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+inline ui::qt::ScrollColumn* content(QWidget* window) {
+    for (auto* column : window->findChildren<ui::qt::ScrollColumn*>()) {
+        if (column->isVisible()) return column;
+    }
+    return nullptr;
+}
+
+// The client on a real window, with a bridge that is there and answers from a script.
+class ClientWindow : public ::testing::Test {
+protected:
+    void open(QSize size, bool signed_in) {
+        page_ = std::make_unique<ui::qt::QtPage>();
+        page_->window()->resize(size);
+        page_->show();
+        page_->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page_->window()));
+        auto bridge = std::make_unique<FakeBridge>(true);
+        bridge_ = bridge.get();
+        ui_ = std::make_unique<VeltranoUI>(*page_, Platform::windows, std::move(bridge));
+        if (signed_in) ui_->state.status = read_status(Json::parse(R"({"authorized": true, "identity": "demo@veltrano.test"})"));
+        ui_->state.games = {{"Tacticool", "C:/Games/Tacticool"}, {"Tacticool (Launcher)", "D:/Tacticool"}};
+        ui_->state.selected_game = "C:/Games/Tacticool";
+        ui_->state.latest = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p3"})"));
+        ui_->render();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override {
+        ui_.reset();
+        page_.reset();
+    }
+
+    QWidget* window() const { return page_->window(); }
+
+    std::unique_ptr<ui::qt::QtPage> page_;
+    std::unique_ptr<VeltranoUI> ui_;
+    FakeBridge* bridge_ = nullptr;
+};
+
+}  // namespace veltrano::testing
