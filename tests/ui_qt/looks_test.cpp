@@ -8,6 +8,7 @@
 #include "ui/qt/controls.hpp"
 #include "ui/qt/input_fields.hpp"
 #include "ui/qt/navigation_bar.hpp"
+#include "ui/qt/run_window.hpp"
 #include "ui/qt/view_state.hpp"
 
 #include <QAbstractItemView>
@@ -235,6 +236,25 @@ TEST_F(LooksTest, TheRingShowsOnlyWhileTheFocusFollowsTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), stops[1]);
     EXPECT_TRUE(ring(stops[1])) << "the keyboard again: the ring is back";
     EXPECT_FALSE(ring(stops[0]));
+}
+
+// A line of text is as tall as the font's design says on every platform: Qt 6.8's Windows engines
+// round ascent and descent to whole pixels unless the application font says otherwise, and every
+// card then grows a pixel shorter per line than on Linux.
+TEST_F(LooksTest, ALineOfTextIsAsTallAsTheFontsDesign) {
+    const QFont system_font = QApplication::font();
+    ASSERT_FALSE(load_fonts().isEmpty());
+    const struct {
+        int size;
+        int height;  // ceil(ascent + descent) of Pretendard's design at that size
+    } cases[] = {{12, 15}, {14, 17}, {16, 20}, {22, 27}};
+    for (const auto& c : cases) {
+        render(column({text("서명된 Windows 패치", c.size, "#F0F8FF", false)}, 0));
+        QLabel* line = label(QStringLiteral("서명된 Windows 패치"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->sizeHint().height(), c.height) << c.size << " px";
+    }
+    QApplication::setFont(system_font);
 }
 
 }  // namespace
