@@ -29,20 +29,8 @@ here=$(dirname "$(realpath "$0")")
 setup="$package_dir/veltrano-$version-demo-setup.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VELTRANO'
 
-work=$(mktemp -d /tmp/veltrano-installer-check.XXXXXX)
-screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
-xvfb=
-fail() {
-  echo "installer check ($scenario): $*" >&2
-  diagnose >&2
-  exit 1
-}
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work" "$screen"
-}
-trap cleanup EXIT
+check_name="installer check ($scenario)"
+source "$here/wine_check.sh"
 
 # Linux ids of this prefix's processes whose command line holds $1.
 procs() {
@@ -71,17 +59,6 @@ diagnose() {
   done
 }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1
-  shift
-  for ((i = 0; i < limit * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Runs a Windows program and prints its exit status (the program's own, as Wine passes it on).
 status_of() {
   local rc=0
@@ -95,13 +72,6 @@ status_into() {
   local program=$1 folder=$2
   shift 2
   status_of cmd /c "Z:${program//\//\\} $* /D=$folder"
-}
-
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  wait_for 10 test -s "$work/display" || fail "no virtual display"
-  export DISPLAY=":$(cat "$work/display")"
 }
 
 new_prefix() {
@@ -142,12 +112,6 @@ shortcut_names() {
   # iconv -c tells of the bytes it dropped by its status.
   { iconv -c -f UTF-16LE -t UTF-8 "$lnk" || true; tail -c +2 "$lnk" | iconv -c -f UTF-16LE -t UTF-8 || true; } 2>/dev/null |
     grep -aF "$1" >/dev/null
-}
-
-# The window is drawn when the screen holds more than a few colours (text is anti-aliased).
-drawn() {
-  xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
-    [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
 }
 
 # The screen is as at the last look but for a few pixels (a blinking caret): the last paint has come.

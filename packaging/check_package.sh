@@ -14,21 +14,9 @@ zip=$(realpath "$1")
 export WINEPREFIX=$(realpath -m "$2")
 shot=${3:-}
 
-work=$(mktemp -d /tmp/veltrano-package-check.XXXXXX)
+check_name="package check"
+source "$(dirname "$(realpath "$0")")/wine_check.sh"
 marker=$(basename "$work")  # in the command line of every process started from the package
-screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
-xvfb=
-fail() {
-  echo "package check: $*" >&2
-  diagnose >&2
-  exit 1
-}
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work" "$screen"
-}
-trap cleanup EXIT
 
 # Processes started from the unpacked folder, the client's and the backend's.
 ours() {
@@ -53,25 +41,11 @@ diagnose() {
   done
 }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1
-  shift
-  for ((i = 0; i < limit * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 cmake -E chdir "$work" cmake -E tar xf "$zip"
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
 [ -f "$folder/veltrano.exe" ] || fail "the package holds no veltrano.exe"
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_for 10 test -s "$work/display" || fail "no virtual display"
-export DISPLAY=":$(cat "$work/display")"
+start_display
 
 unset WINEPATH
 export WINEDEBUG=+loaddll WINEDLLOVERRIDES="mscoree,mshtml="
@@ -88,11 +62,6 @@ started() { grep -q '"op":"latest"' "$work/received.log" 2>/dev/null; }
 wait_for 90 started || fail "no start-up sequence: $(cat "$work/received.log" 2>/dev/null)"
 grep -q 'VELTRANO.Client.exe --bridge' <(ours) || fail "the backend beside the client is not running"
 
-# The window is drawn when the screen holds more than a few colours (text is anti-aliased).
-drawn() {
-  xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
-    [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
-}
 wait_for 30 drawn || fail "the window was not drawn"
 sleep 1  # the last notice after the start-up sequence
 xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null | pnmtopng >"$work/screen.png"

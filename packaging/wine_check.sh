@@ -1,0 +1,46 @@
+# Shared by the checks that run Windows programs under Wine as a user would, in a virtual display of
+# their own: the scratch folders, the clean-up that ends the prefix's Wine session and the display,
+# failing with what the check saw, waiting for a condition, and the display itself.
+#
+# Sourced after WINEPREFIX is set, with check_name naming the check (it starts every failure) and a
+# function diagnose() that prints what the check saw.
+
+work=$(mktemp -d /tmp/veltrano-check.XXXXXX)
+screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
+xvfb=
+fail() {
+  echo "$check_name: $*" >&2
+  diagnose >&2
+  exit 1
+}
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work" "$screen"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit=$1
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A virtual display whose screen is a file in $screen, as DISPLAY.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  wait_for 10 test -s "$work/display" || fail "no virtual display"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# A window is drawn when the screen holds more than a few colours (text is anti-aliased).
+drawn() {
+  xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
+    [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
+}
