@@ -21,6 +21,15 @@ inline QString name_of(QWidget* widget) {
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+// The shown widget of `Type` whose name, as assistive technology reads it, begins with `name`.
+template <typename Type>
+Type* shown(QWidget* window, const QString& name) {
+    for (Type* widget : window->findChildren<Type*>()) {
+        if (widget->isVisible() && name_of(widget).startsWith(name)) return widget;
+    }
+    return nullptr;
+}
+
 inline void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keyClick(target, key, modifiers);

@@ -80,10 +80,7 @@ TEST_F(ClientWindow, EscapeDisarmsAndStartsNothing) {
     open({1280, 800}, true);
     ui_->switch_to(2);
     QCoreApplication::processEvents();
-    QWidget* patch = nullptr;
-    for (QAbstractButton* b : window()->findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && name_of(b) == "확인 후 설치 실행") patch = b;
-    }
+    QWidget* patch = shown<QAbstractButton>(window(), "확인 후 설치 실행");
     ASSERT_TRUE(patch);
     ui::qt::focus_from_keyboard(patch);
     press_key(window(), Qt::Key_Return);
@@ -102,10 +99,7 @@ TEST_F(ClientWindow, TheIdentityFieldNamesHiddenCharactersToTheEyeAndToAssistive
     open({1280, 800}, false);
     ui_->switch_to(3);
     QCoreApplication::processEvents();
-    QLineEdit* identity = nullptr;
-    for (QLineEdit* edit : window()->findChildren<QLineEdit*>()) {
-        if (edit->isVisible() && name_of(edit) == "이메일 또는 사용자명") identity = edit;
-    }
+    QLineEdit* identity = shown<QLineEdit>(window(), "이메일 또는 사용자명");
     ASSERT_TRUE(identity);
     const QString note = "보이지 않는 제어 문자가 들어 있습니다: user⟨U+202E⟩moc.evil@demo";
     const auto note_shown = [&] {

@@ -15,15 +15,6 @@ namespace {
 
 using namespace veltrano::testing;
 
-// The shown widget of `type` that assistive technology names `name`.
-template <typename Type>
-Type* shown(QWidget* window, const QString& name) {
-    for (Type* widget : window->findChildren<Type*>()) {
-        if (widget->isVisible() && name_of(widget).startsWith(name)) return widget;
-    }
-    return nullptr;
-}
-
 // Wheel events from the system are spontaneous: only those go on to the parent when a widget leaves
 // them. The sending of one is private to Qt; an explicit instantiation may name a private member.
 bool send_spontaneous(QObject* receiver, QEvent* event);
