@@ -8,7 +8,10 @@ void wipe_bytes(void* data, std::size_t size) {
 }
 
 void wipe(std::string& text) {
-    wipe_bytes(text.data(), text.capacity());
+    // The whole buffer, not only the text now in it: what a shorter text left behind counts too.
+    // Growing to the capacity keeps the buffer and makes every byte of it the string's own to clear.
+    text.resize(text.capacity());
+    wipe_bytes(text.data(), text.size());
     text.clear();
 }
 
