@@ -34,6 +34,8 @@ enum class Kind {
 };
 
 enum class Align { start, center, end };
+// News a node tells the user: the host brings it into view when it comes or its words change.
+enum class News { none, notice, result };
 enum class Breakpoint { xs, sm, md, lg, xl };  // from 0, 576, 768, 992, 1200 px wide
 
 struct Sides {
@@ -138,6 +140,7 @@ struct Node {
     double radius = 0;
     Sides padding;
     std::optional<Gradient> gradient;
+    News announces = News::none;              // container: a notice or a result line
 
     // Text, button, icon, image, spinner, dropdown, switch.
     std::string value;             // text: the text; button: the label; image: asset file name

@@ -6,7 +6,7 @@
 
 namespace veltrano::views {
 
-ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::string border) {
+ui::Node banner(ui::News news, ui::Node icon, ui::Node text, std::string background, std::string border) {
     ui::Node content = ui::row({std::move(icon), std::move(text)}, 11);
     content.wrap = true;
     ui::Node box = ui::container(std::move(content));
@@ -14,11 +14,12 @@ ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::strin
     box.radius = 12;
     box.background = std::move(background);
     box.border = frame(std::move(border));
+    box.announces = news;
     return box;
 }
 
 ui::Node result_banner(const std::string& line, bool ok) {
-    return banner(ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
+    return banner(ui::News::result, ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
                   txt(ui::few_blank_lines(line), 13, theme::WHITE, true), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
 }
 

@@ -6,8 +6,9 @@
 
 namespace veltrano::views {
 
-// A framed line of an icon and a text, wrapping when narrow: the notice and the result banners.
-ui::Node banner(ui::Node icon, ui::Node text, std::string background, std::string border);
+// A framed line of an icon and a text, wrapping when narrow: the notice and the result banners,
+// announced as `news`.
+ui::Node banner(ui::News news, ui::Node icon, ui::Node text, std::string background, std::string border);
 
 // The green or red banner that shows the last result line of a long action.
 ui::Node result_banner(const std::string& line, bool ok);

@@ -126,7 +126,7 @@ ui::Node footer(const ClientState& s) {
 }
 
 ui::Node notice(const ClientState& s) {
-    return banner(ui::icon("INFO_OUTLINE", s.notice_error ? theme::RED : theme::CYAN, 18),
+    return banner(ui::News::notice, ui::icon("INFO_OUTLINE", s.notice_error ? theme::RED : theme::CYAN, 18),
                   txt(ui::few_blank_lines(s.notice), 12, s.notice_error ? theme::RED : theme::WHITE), s.notice_error ? "#38202F" : "#122C44",
                   s.notice_error ? "#723E50" : "#276183");
 }

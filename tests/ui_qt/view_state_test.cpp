@@ -54,6 +54,7 @@ struct Shape {
             Node box = container(line);
             box.border = Border{{1, 1, 1, 1}, "#2E7D5B"};
             box.background = "#12362A";
+            box.announces = ui::News::result;
             blocks.push_back(box);
         }
         std::vector<Node> filler;

@@ -281,11 +281,11 @@ void QtPage::reconcile(const Node& next) {
     view_->before(root_);
     reconciler_.structure_changed = false;
     reconciler_.changed = false;
-    reconciler_.new_banners.clear();
+    reconciler_.announced.clear();
     reconciler_.sync(has_shown_ ? &shown_ : nullptr, next, root_, *root_host_, 0);
     park_released();
     if (reconciler_.structure_changed) restore_tab_order();
-    view_->after(root_, reconciler_.changed, reconciler_.new_banners);
+    view_->after(root_, reconciler_.changed, reconciler_.announced);
 }
 
 void QtPage::start_new_screen() { view_->start_new_screen(); }

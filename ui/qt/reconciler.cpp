@@ -94,12 +94,20 @@ std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before,
     return pairs;
 }
 
-bool is_banner(const Node& node) {
-    if (node.kind != Kind::container || !node.border || node.children.empty()) return false;
-    const Sides& line = node.border->width;
-    if (line.left <= 0 || line.top <= 0 || line.right <= 0 || line.bottom <= 0) return false;
-    const Node& content = node.children.front();
-    return content.kind == Kind::row && !content.children.empty() && content.children.front().kind == Kind::icon;
+namespace {
+void add_words(const Node& node, std::string& out) {
+    if (node.kind == Kind::text) {
+        if (!out.empty()) out += ' ';
+        out += node.value;
+    }
+    for (const Node& child : node.children) add_words(child, out);
+}
+}  // namespace
+
+std::string words_of(const Node& node) {
+    std::string words;
+    add_words(node, words);
+    return words;
 }
 
 NodeView* Reconciler::create(const Node& node, QWidget* parent) {
@@ -148,7 +156,7 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
     widget->show();
     structure_changed = true;
     changed = true;
-    if (is_banner(node)) new_banners.emplace_back(widget);
+    if (node.announces != News::none) announced.push_back({widget, words_of(node)});
     return mount;
 }
 
@@ -167,6 +175,7 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
     host.fit_child(view->widget(), now);
     view->bind(now);
     if (ChildHost* own = view->child_host()) sync_children(*before, now, mount, *own);
+    if (now.announces != News::none) announced.push_back({view->widget(), words_of(now)});
 }
 
 void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host) {

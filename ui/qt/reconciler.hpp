@@ -6,9 +6,16 @@
 
 #include <QPointer>
 
+#include <string>
 #include <vector>
 
 namespace veltrano::ui::qt {
+
+// A widget showing a node that announces news, and the node's words.
+struct Announced {
+    QPointer<QWidget> widget;
+    std::string words;
+};
 
 // The widgets on screen, shaped like the tree they show.
 struct Mount {
@@ -44,8 +51,9 @@ public:
     bool structure_changed = false;
     // Whether anything on screen changed since the last reset: structure, or a widget's look.
     bool changed = false;
-    // Notices and result banners that came into the tree since the last reset.
-    std::vector<QPointer<QWidget>> new_banners;
+    // The nodes on screen that announce news, with what they say, in tree order: filled by each sync
+    // from the root.
+    std::vector<Announced> announced;
 
 private:
     Mount build(const Node& node, ChildHost& host, int index);
@@ -66,8 +74,8 @@ bool same_widget_kind(const Node& before, const Node& now);
 // three panels leaves the three panels (and the focus and text in them) where they were.
 std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before, const std::vector<Node>& now);
 
-// A notice or result banner: a box framed all round that leads with an icon.
-bool is_banner(const Node& node);
+// What an announcing node says: the words of its texts, as the node gives them.
+std::string words_of(const Node& node);
 
 // The widgets that may hold the focus, in tree order (see NodeView::focus_chain).
 void collect_focus_chain(const Mount& mount, std::vector<QWidget*>& out);

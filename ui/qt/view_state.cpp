@@ -87,10 +87,10 @@ void ViewState::rebuild_chain(const Mount& root) {
     chain_.assign(widgets.begin(), widgets.end());
 }
 
-ViewState::Said ViewState::said_by(const QWidget* banner) {
-    const QWidget* parent = banner->parentWidget();
-    const int place = parent && parent->layout() ? parent->layout()->indexOf(const_cast<QWidget*>(banner)) : -1;
-    return Said{parent, place, texts_inside(banner)};
+ViewState::Said ViewState::said_by(const Announced& banner) {
+    const QWidget* parent = banner.widget->parentWidget();
+    const int place = parent && parent->layout() ? parent->layout()->indexOf(banner.widget.data()) : -1;
+    return Said{parent, place, banner.words};
 }
 
 void ViewState::open_turn(const Mount& root) {
@@ -101,8 +101,8 @@ void ViewState::open_turn(const Mount& root) {
     // turn's start (a notice taken away and put back with the same words within the turn is not).
     turn_open_ = true;
     turn_focus_ = window_->focusWidget();
-    std::erase_if(banners_, [this](const QPointer<QWidget>& b) { return !b || !b->isVisibleTo(window_); });
-    for (const QPointer<QWidget>& banner : banners_) turn_banners_.push_back(said_by(banner));
+    std::erase_if(banners_, [this](const Announced& b) { return !b.widget || !b.widget->isVisibleTo(window_); });
+    for (const Announced& banner : banners_) turn_banners_.push_back(said_by(banner));
     std::vector<ScrollColumn*> found;
     collect_columns(root, found);
     for (ScrollColumn* column : found) {
@@ -145,21 +145,19 @@ void ViewState::before(const Mount& root) {
     focus_region_ = focus_ ? region_of(focus_) : nullptr;
 }
 
-void ViewState::after(const Mount& root, bool changed, const std::vector<QPointer<QWidget>>& new_banners) {
+void ViewState::after(const Mount& root, bool changed, const std::vector<Announced>& announced) {
     if (changed || chain_.empty()) {
         old_chain_ = std::move(chain_);
         rebuild_chain(root);
     }
     if (changed || new_screen_) {
-        for (const QPointer<QWidget>& banner : new_banners) {
-            if (banner) banners_.push_back(banner);
-        }
+        banners_ = announced;
         // What a banner says, where it stands, against the turn's start: news is what is not there.
         appeared_.clear();
-        for (const QPointer<QWidget>& banner : banners_) {
-            if (!banner || !banner->isVisibleTo(window_)) continue;
+        for (const Announced& banner : banners_) {
+            if (!banner.widget || !banner.widget->isVisibleTo(window_)) continue;
             if (std::find(turn_banners_.begin(), turn_banners_.end(), said_by(banner)) == turn_banners_.end()) {
-                appeared_.push_back(banner);
+                appeared_.push_back(banner.widget);
             }
         }
         // The focus cannot wait: it must not stay on a widget that went.
@@ -329,9 +327,9 @@ void ViewState::restore_scroll(const Mount& root) {
             // A control the focus went to comes into view, but hides no banner the user is reading.
             QRect wanted = box_in(column, focused);
             bool fits = true;
-            for (const QPointer<QWidget>& banner : banners_) {
-                if (!shown_in(column, banner)) continue;
-                const QRect box = box_in(column, banner);
+            for (const Announced& banner : banners_) {
+                if (!shown_in(column, banner.widget)) continue;
+                const QRect box = box_in(column, banner.widget);
                 if (box.top() < c->value || box.bottom() >= c->value + view) continue;
                 wanted = wanted.united(box);
                 fits = fits && wanted.height() + 2 * kMargin < view;

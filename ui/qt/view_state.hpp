@@ -37,7 +37,8 @@ public:
     // Before the reconciler changes the widgets of `root`.
     void before(const Mount& root);
     // After it did. Nothing moves when `changed` is false and no new screen was announced.
-    void after(const Mount& root, bool changed, const std::vector<QPointer<QWidget>>& new_banners);
+    // `announced`: the nodes on screen that announce news, as the reconciler found them.
+    void after(const Mount& root, bool changed, const std::vector<Announced>& announced);
     // The next render shows another screen.
     void start_new_screen() { new_screen_ = true; }
 
@@ -77,10 +78,10 @@ private:
     struct Said {
         const QWidget* parent = nullptr;
         int place = -1;
-        QString words;
+        std::string words;
         bool operator==(const Said&) const = default;
     };
-    static Said said_by(const QWidget* banner);
+    static Said said_by(const Announced& banner);
     void open_turn(const Mount& root);
     void close_turn();
     void rebuild_chain(const Mount& root);
@@ -103,7 +104,7 @@ private:
     std::vector<QPointer<QWidget>> chain_;
     Rest rest_;
     // Every banner on screen.
-    std::vector<QPointer<QWidget>> banners_;
+    std::vector<Announced> banners_;
 
     // This render: the keyboard order and the focus before it. Widgets a render lets go are deleted
     // later, never during it, so a plain pointer holds for the render.
