@@ -2,6 +2,8 @@
 
 #include "ui/controls.hpp"
 #include "ui/qt/controls.hpp"
+#include "ui/qt/graphics.hpp"
+#include "ui/qt/view_state.hpp"
 #include "ui/qt/input_fields.hpp"
 #include "ui/qt/reconciler.hpp"
 
@@ -272,7 +274,9 @@ TEST(MatchChildren, KeepsWhatStaysWhenSomethingComesOrGoesBeforeIt) {
          {headline, spacer(4), screen, spacer(20)},
          {headline, spacer(4), banner_box("확인 중"), screen, spacer(20)},
          {{0, 0}, {1, 1}, {2, 3}, {3, 4}}},
-        {"a button turns into a spinner row", {title, note, labelled("설치"), note}, {title, note, busy, note}, {{0, 0}, {1, 1}, {3, 3}}},
+        {"a button turns into a spinner row, which takes the button's widget", {title, note, labelled("설치"), note}, {title, note, busy, note},
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"and back", {title, note, busy, note}, {title, note, labelled("설치"), note}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         {"a line above the button", {title, note, tiles, labelled("확인")}, {title, note, tiles, done, labelled("확인")},
          {{0, 0}, {1, 1}, {2, 2}, {3, 4}}},
         {"other kinds replace the rest", {title, note, note}, {title, labelled("둘")}, {{0, 0}}},
@@ -309,6 +313,41 @@ TEST_F(ReconcileTest, ABannerAboveThePanelsLeavesTheirWidgetsAndFocus) {
     render(tree(false));
     EXPECT_TRUE(third->hasFocus());
     EXPECT_EQ(page.census().created, before.created + 4);
+}
+
+TEST_F(ReconcileTest, ARunningActionKeepsItsButtonWidgetBesideTheSpinnerAndGivesItTheFocusBack) {
+    const auto tree = [&](bool running) {
+        Node button = labelled(running ? "설치 진행 중..." : "설치");
+        button.disabled = running;
+        button.on_click = [] {};
+        Node action = button;
+        if (running) action = row({spinner(22, 3, "#46DBFF"), button}, 12);
+        return column({text("패치", 18, "#F0F8FF", true), action, labelled("되돌리기")}, 16);
+    };
+    page.window()->show();
+    render(tree(false));
+    ASSERT_EQ(shown<FilledButton>().size(), 2u);
+    FilledButton* install = nullptr;
+    for (FilledButton* b : shown<FilledButton>()) install = b->pressable_name() == "설치" ? b : install;
+    ASSERT_TRUE(install);
+    focus_from_keyboard(install);
+    ASSERT_TRUE(install->hasFocus());
+    const Census before = page.census();
+
+    render(tree(true));
+    EXPECT_EQ(install->pressable_name(), "설치 진행 중...");
+    EXPECT_FALSE(install->isEnabled());
+    EXPECT_EQ(install->parentWidget(), shown<Spinner>().at(0)->parentWidget()) << "beside the spinner";
+    EXPECT_EQ(page.census().created, before.created + 2) << "only the row and the spinner";
+    EXPECT_EQ(page.census().removed, before.removed);
+
+    render(tree(false));
+    EXPECT_EQ(install->pressable_name(), "설치");
+    EXPECT_TRUE(install->isVisible());
+    EXPECT_TRUE(install->hasFocus()) << "back where the press was";
+    EXPECT_EQ(page.census().created, before.created + 2);
+    EXPECT_EQ(page.census().removed, before.removed + 2);
+    EXPECT_TRUE(shown<Spinner>().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "containers.hpp"
 
+#include "control_kinds.hpp"
 #include "view_state.hpp"
 
 #include <QKeyEvent>
@@ -81,25 +82,6 @@ Qt::Alignment vertical(Align align) {
     return Qt::AlignTop;
 }
 }  // namespace
-
-bool keeps_natural_width(const Node& node) {
-    if (node.width) return true;
-    switch (node.kind) {
-        case Kind::button:
-        case Kind::icon:
-        case Kind::image:
-        case Kind::spinner:
-        case Kind::switch_toggle: return true;
-        case Kind::slot: return node.slot_kind == SlotKind::checkbox;
-        default: return false;
-    }
-}
-
-bool fills_row_height(const Node& node) {
-    if (node.height) return false;
-    if (node.kind == Kind::column) return true;
-    return node.kind == Kind::container && !node.children.empty() && fills_row_height(node.children.front());
-}
 
 // ---- BoxLayoutHost
 

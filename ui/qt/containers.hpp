@@ -16,11 +16,6 @@
 
 namespace veltrano::ui::qt {
 
-// Whether a child keeps its natural width in a column instead of taking the column's width.
-bool keeps_natural_width(const Node& node);
-// Whether a child takes the full height of its row whatever the row's alignment (columns do).
-bool fills_row_height(const Node& node);
-
 // Children one after the other in a box layout; what is left over stays empty at the end.
 class BoxLayoutHost final : public ChildHost {
 public:

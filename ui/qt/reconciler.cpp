@@ -1,50 +1,33 @@
 #include "reconciler.hpp"
 
-#include "containers.hpp"
-#include "controls.hpp"
-#include "graphics.hpp"
-#include "navigation_bar.hpp"
+#include "control_kinds.hpp"
 
 namespace veltrano::ui::qt {
 
-bool same_widget_kind(const Node& before, const Node& now) {
-    if (before.kind != now.kind) return false;
-    switch (now.kind) {
-        case Kind::column: return before.scroll == now.scroll;
-        case Kind::row: return before.wrap == now.wrap;
-        case Kind::slot:
-            return before.slot_kind == now.slot_kind && before.text_field == now.text_field &&
-                   before.checkbox == now.checkbox;
-        default: return true;
-    }
-}
-
 namespace {
 
-// Alike enough to be the same control in two renders: the same widget kind and the traits that
-// rarely change with the state (a box's paint, a line's spacing, a text's size), not its words.
-bool alike(const Node& a, const Node& b) {
-    if (!same_widget_kind(a, b)) return false;
-    switch (a.kind) {
-        case Kind::container:
-            return a.background == b.background && a.border == b.border && a.radius == b.radius &&
-                   a.gradient == b.gradient && a.children.size() == b.children.size() &&
-                   (a.children.empty() || a.children.front().kind == b.children.front().kind);
-        case Kind::row:
-        case Kind::column:
-        case Kind::responsive_row: return a.spacing == b.spacing && a.children.empty() == b.children.empty();
-        case Kind::text: return a.size == b.size && a.bold == b.bold;
-        case Kind::icon: return a.size == b.size;
-        case Kind::spacer: return a.height == b.height && a.expand == b.expand;
-        default: return true;
+// The one child of `parent` that the widget showing `node` can go on showing, or -1.
+int carrier(const Node& node, const Node& parent) {
+    if (!control_kind(node.kind).carried) return -1;
+    int found = -1;
+    for (std::size_t i = 0; i < parent.children.size(); ++i) {
+        if (!same_widget_kind(node, parent.children[i])) continue;
+        if (found >= 0) return -1;
+        found = static_cast<int>(i);
     }
+    return found;
+}
+
+// Whether the widget that showed `before`, or the one carried out of it, goes on showing `now`.
+bool keeps_widget(const Node& before, const Node& now) {
+    return same_widget_kind(before, now) || carrier(before, now) >= 0 || carrier(now, before) >= 0;
 }
 
 // The common case: the same kinds at the same places.
 bool kinds_in_place(const std::vector<Node>& before, const std::vector<Node>& now) {
     if (before.size() != now.size()) return false;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!same_widget_kind(before[i], now[i])) return false;
+        if (!keeps_widget(before[i], now[i])) return false;
     }
     return true;
 }
@@ -82,11 +65,11 @@ std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before,
     }
     anchors.emplace_back(m, n);
 
-    // Between two anchors, children of the same kind keep their widgets, in order.
+    // Between two anchors, children that can keep their widgets keep them, in order.
     int i = 0;
     int j = 0;
     for (const auto& [ai, aj] : anchors) {
-        for (; i < ai && j < aj && same_widget_kind(before[i], now[j]); ++i, ++j) pairs.emplace_back(i, j);
+        for (; i < ai && j < aj && keeps_widget(before[i], now[j]); ++i, ++j) pairs.emplace_back(i, j);
         if (ai < m) pairs.emplace_back(ai, aj);
         i = ai + 1;
         j = aj + 1;
@@ -112,30 +95,10 @@ std::string words_of(const Node& node) {
 
 NodeView* Reconciler::create(const Node& node, QWidget* parent) {
     ++census_.created;
-    switch (node.kind) {
-        case Kind::container: return new BoxWidget(parent);
-        case Kind::row:
-            if (node.wrap) return new LineBox(parent, Kind::row);
-            return new LinearBox(parent, Kind::row);
-        case Kind::column:
-            if (node.scroll) return new ScrollColumn(parent);
-            return new LinearBox(parent, Kind::column);
-        case Kind::responsive_row: return new LineBox(parent, Kind::responsive_row);
-        case Kind::text: return new TextLabel(parent);
-        case Kind::button: return new FilledButton(parent);
-        case Kind::icon: return new IconView(parent);
-        case Kind::image: return new ImageView(parent);
-        case Kind::spinner: return new Spinner(parent);
-        case Kind::dropdown: return new Dropdown(parent);
-        case Kind::switch_toggle: return new SwitchToggle(parent);
-        case Kind::navigation_bar: return new NavigationBar(parent, census_);
-        case Kind::spacer:
-        case Kind::slot: break;  // a slot without a model holds its place empty
-    }
-    return new SpacerView(parent);
+    return control_kind(node.kind).make(node, parent, census_);
 }
 
-Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
+Mount Reconciler::build(const Node& node, ChildHost& host, int index, Carried* carried) {
     Mount mount;
     if (node.kind == Kind::slot) mount.view = slots_.place_slot(node, mount.placement);
     mount.persistent = mount.view != nullptr;
@@ -148,7 +111,16 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
     if (ChildHost* own = mount.view->child_host()) {
         mount.children.reserve(node.children.size());
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            mount.children.push_back(build(node.children[i], *own, static_cast<int>(i)));
+            const int at = static_cast<int>(i);
+            if (carried && at == carried->index) {
+                QWidget* moved = carried->mount.view->widget();
+                own->insert_child(at, moved);
+                sync(carried->was, node.children[i], carried->mount, *own, at);
+                moved->show();
+                mount.children.push_back(std::move(carried->mount));
+                continue;
+            }
+            mount.children.push_back(build(node.children[i], *own, at));
         }
     }
     host.insert_child(index, widget);
@@ -162,6 +134,7 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
 
 void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHost& host, int index) {
     if (!mount.view || !before || !same_widget_kind(*before, now)) {
+        if (mount.view && before && carry(*before, now, mount, host, index)) return;
         if (mount.view) unmount(mount, host);
         mount = build(now, host, index);
         return;
@@ -176,6 +149,31 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
     view->bind(now);
     if (ChildHost* own = view->child_host()) sync_children(*before, now, mount, *own);
     if (now.announces != News::none) announced.push_back({view->widget(), words_of(now)});
+}
+
+bool Reconciler::carry(const Node& before, const Node& now, Mount& mount, ChildHost& host, int index) {
+    if (mount.persistent) return false;
+    if (const int into = carrier(before, now); into >= 0) {
+        // Wrapped: the new parent is built around the widget.
+        Carried carried{into, &before, std::move(mount)};
+        host.remove_child(carried.mount.view->widget());
+        mount = build(now, host, index, &carried);
+        return true;
+    }
+    const int from = carrier(now, before);
+    ChildHost* own = mount.view->child_host();
+    if (from < 0 || !own || mount.children.size() != before.children.size()) return false;
+    // Unwrapped: the widget takes its parent's place, and the parent goes.
+    Mount kept = std::move(mount.children[static_cast<std::size_t>(from)]);
+    mount.children.erase(mount.children.begin() + from);
+    QWidget* moved = kept.view->widget();
+    own->remove_child(moved);
+    host.insert_child(index, moved);
+    unmount(mount, host);
+    sync(&before.children[static_cast<std::size_t>(from)], now, kept, host, index);
+    moved->show();
+    mount = std::move(kept);
+    return true;
 }
 
 void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host) {

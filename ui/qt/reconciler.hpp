@@ -56,7 +56,16 @@ public:
     std::vector<Announced> announced;
 
 private:
-    Mount build(const Node& node, ChildHost& host, int index);
+    // A mount that goes on showing a child of a node being built.
+    struct Carried {
+        int index = -1;
+        const Node* was = nullptr;
+        Mount mount;
+    };
+    Mount build(const Node& node, ChildHost& host, int index, Carried* carried = nullptr);
+    // Moves the widget of a control that a render wrapped in a row or a column, or took out of one,
+    // to its new place; whether it did.
+    bool carry(const Node& before, const Node& now, Mount& mount, ChildHost& host, int index);
     NodeView* create(const Node& node, QWidget* parent);
     void sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host);
     void release(Mount& mount);
@@ -64,9 +73,6 @@ private:
     Census& census_;
     SlotKeeper& slots_;
 };
-
-// Whether a node can keep the widget that showed `before`.
-bool same_widget_kind(const Node& before, const Node& now);
 
 // Which children of `before` go on showing which children of `now`: pairs of indices, both rising.
 // Children that look alike are paired first, even when others came or went between them; what is
