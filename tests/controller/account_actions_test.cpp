@@ -134,6 +134,37 @@ TEST_F(AccountActions, EnterOnTheCheckboxSignsInAsTheButtonWouldAndNotWhileItIsD
     EXPECT_EQ(ui.password.text(), "");
 }
 
+TEST_F(AccountActions, AnIdentityWithHiddenCharactersIsDrawnWhenEditedAndGoesOutAsTheFieldHoldsIt) {
+    auto& ui = make();
+    ui.switch_to(3);
+    settle();
+    const struct {
+        const char* name;
+        std::string text;
+        bool renders;  // the note beside the field comes, changes or goes
+    } edits[] = {
+        {"plain", "demo@veltrano.test", false},
+        {"hidden characters come", "user\u202Emoc.evil@demo", true},
+        {"they change", "user\u202Emoc.evil@demo.x", true},
+        {"they go", "demo@veltrano.test", true},
+        {"plain again", "demo@veltrano.test ", false},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        const int before = page().updates;
+        ui.identity.edit(e.text);
+        settle();
+        EXPECT_EQ(page().updates > before, e.renders);
+    }
+
+    const std::string identity = "user\u202Emoc.evil@demo";
+    ui.identity.edit(identity);
+    ui.password.set_text("123456789012");
+    run(ui.sign_in());
+    ASSERT_FALSE(bridge().calls.empty());
+    EXPECT_EQ(bridge().calls.at(0).args["identity"], identity) << "what goes out is what the field holds";
+}
+
 TEST_F(AccountActions, SignOutForgetsTheStatusButKeepsTheFields) {
     auto& ui = make();
     ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "p"})"));

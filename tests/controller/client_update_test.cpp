@@ -47,6 +47,18 @@ TEST_F(ClientUpdate, SwitchMovesOnlyAfterTheSettingIsStored) {
     await(std::move(loading));
 }
 
+TEST_F(ClientUpdate, WhileTheChangeIsStoredTheSettingKeepsTheOldPosition) {
+    auto& ui = make();
+    bridge().hold("set-auto");
+    auto storing = ui.toggle_auto(true);
+    EXPECT_TRUE(ui.state.busy);
+    EXPECT_FALSE(ui.state.settings.auto_update);
+    bridge().release();
+    await(std::move(storing));
+    EXPECT_FALSE(ui.state.busy);
+    EXPECT_TRUE(ui.state.settings.auto_update);
+}
+
 TEST_F(ClientUpdate, CheckNotices) {
     const struct {
         const char* data;

@@ -1,6 +1,9 @@
 // The controller's construction, window class, screen switch and sign-in flag.
 
+#include "controller/endpoints.hpp"
 #include "tests/support/controller_fixture.hpp"
+
+#include <functional>
 
 namespace veltrano {
 namespace {
@@ -131,6 +134,105 @@ TEST_F(ControllerState, InputControlsAreDisabledForGoodWithoutABackendAndKeepThe
     EXPECT_EQ(ui.identity.text(), "  player ");
     EXPECT_EQ(ui.password.text(), "secret");
     EXPECT_TRUE(ui.remember.checked());
+}
+
+TEST_F(ControllerState, InputControlsStayUsableWhileARequestRuns) {
+    auto& ui = make();
+    bridge().hold("discover");
+    auto discovering = ui.discover_games();
+    ASSERT_TRUE(ui.state.busy);
+    EXPECT_TRUE(ui.identity.enabled() && ui.password.enabled() && ui.remember.enabled());
+    bridge().release();
+    await(std::move(discovering));
+}
+
+TEST_F(ControllerState, ScreensChangeWhileARequestRuns) {
+    auto& ui = make();
+    bridge().hold("latest");
+    auto checking = ui.check_latest();
+    ASSERT_TRUE(ui.state.busy);
+    ui.intents().go_to(2)();
+    EXPECT_EQ(ui.state.active_tab, 2);
+    bridge().release();
+    await(std::move(checking));
+}
+
+// The views only name an intent; each must reach its own action.
+TEST_F(ControllerState, EachIntentStartsItsAction) {
+    using Ops = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void(const Intents&)> ask;
+        std::function<bool(VeltranoUI&, FakeBridge&)> done;
+    } cases[] = {
+        {"switch_to", [](const Intents& i) { i.switch_to(3); }, [](VeltranoUI& ui, FakeBridge&) { return ui.state.active_tab == 3; }},
+        {"go_to", [](const Intents& i) { i.go_to(1)(); }, [](VeltranoUI& ui, FakeBridge&) { return ui.state.active_tab == 1; }},
+        {"select_game", [](const Intents& i) { i.select_game("D:/B"); },
+         [](VeltranoUI& ui, FakeBridge&) { return ui.state.selected_game == "D:/B"; }},
+        {"toggle_auto", [](const Intents& i) { i.toggle_auto(true); },
+         [](VeltranoUI& ui, FakeBridge& b) { return b.ops() == Ops{"set-auto"} && ui.state.settings.auto_update; }},
+        {"refresh_account", [](const Intents& i) { i.refresh_account(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"status"}; }},
+        {"sign_in", [](const Intents& i) { i.sign_in(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"login", "status"}; }},
+        {"sign_out", [](const Intents& i) { i.sign_out(); }, [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"logout"}; }},
+        {"discover_games", [](const Intents& i) { i.discover_games(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"discover"}; }},
+        {"check_latest", [](const Intents& i) { i.check_latest(); }, [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"latest"}; }},
+        {"check_previous", [](const Intents& i) { i.check_previous(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"previous"}; }},
+        {"apply_patch", [](const Intents& i) { i.apply_patch(); }, [](VeltranoUI& ui, FakeBridge&) { return ui.state.patch_armed; }},
+        {"apply_downgrade", [](const Intents& i) { i.apply_downgrade(); },
+         [](VeltranoUI& ui, FakeBridge&) { return ui.state.downgrade_armed; }},
+        {"refresh_settings", [](const Intents& i) { i.refresh_settings(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"settings"}; }},
+        {"check_client", [](const Intents& i) { i.check_client(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"client-latest"}; }},
+        {"apply_client_update", [](const Intents& i) { i.apply_client_update(); },
+         [](VeltranoUI& ui, FakeBridge&) { return ui.state.client_armed; }},
+        {"restart_client_update", [](const Intents& i) { i.restart_client_update(); },
+         [](VeltranoUI&, FakeBridge& b) { return b.ops() == Ops{"client-restart"}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& ui = ready();
+        ui.state.games.push_back({"Tacticool", "D:/B"});
+        ui.state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
+        ui.state.client_staged = "0.1.9";
+        ui.identity.set_text("pilot");
+        ui.password.set_text("123456789012");
+        c.ask(ui.intents());
+        EXPECT_TRUE(run_until([&] { return !ui.state.busy && c.done(ui, bridge()); })) << ::testing::PrintToString(bridge().ops());
+    }
+    auto& ui = make();
+    ui.intents().open_portal();
+    EXPECT_TRUE(run_until([&] { return page().launcher->opened == std::vector<std::string>{PORTAL_URL}; }));
+    EXPECT_EQ(ui.intents().identity, &ui.identity);
+    EXPECT_EQ(ui.intents().password, &ui.password);
+    EXPECT_EQ(ui.intents().remember, &ui.remember);
+}
+
+TEST_F(ControllerState, ClosingDuringARequestSaysSoAndStartsNothingMore) {
+    auto& ui = make();
+    run(ui.shutdown());
+    EXPECT_TRUE(ui.state.closing);
+    EXPECT_EQ(ui.state.notice, "") << "nothing to wait for, nothing to say";
+
+    auto& patching_ui = ready();
+    bridge().hold("patch");
+    run(patching_ui.apply_patch());
+    auto patching = patching_ui.apply_patch();
+    auto closing = patching_ui.shutdown();
+    EXPECT_TRUE(patching_ui.state.closing);
+    EXPECT_EQ(patching_ui.state.notice, "작업이 끝나면 창을 닫습니다.");
+    EXPECT_FALSE(patching_ui.state.notice_error);
+    bridge().release();
+    await(std::move(patching));
+    await(std::move(closing));
+    EXPECT_EQ(bridge().closes, 1);
+    run(patching_ui.check_latest());
+    run(patching_ui.refresh_account());
+    EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"patch"})) << "nothing more starts after the close";
 }
 
 TEST_F(ControllerState, CloseAndDisconnectBothCloseTheBridge) {

@@ -105,6 +105,83 @@ TEST(GameEntries, FollowTheDiscoverRules) {
     }
 }
 
+// What the screens read of an answer: a set flag that is not exactly true counts apart, `version`
+// before `latest_version`, numbers as their text, backend text kept as it came.
+TEST(Records, ReleasesReadAvailabilityAndTheVersionToShow) {
+    const struct {
+        const char* data;
+        Release release;
+    } cases[] = {
+        {"{}", {Flag::unset, std::nullopt}},
+        {R"({"available": false})", {Flag::no, std::nullopt}},
+        {R"({"available": false, "version": "2.2"})", {Flag::no, "2.2"}},
+        {R"({"available": "true", "version": "2.2"})", {Flag::other, "2.2"}},
+        {R"({"available": 1, "version": "2.2"})", {Flag::other, "2.2"}},
+        {R"({"available": "yes", "version": "2.1"})", {Flag::other, "2.1"}},
+        {R"({"available": true})", {Flag::yes, std::nullopt}},
+        {R"({"available": true, "latest_version": "2.3"})", {Flag::yes, "2.3"}},
+        {R"({"available": null, "latest_version": "2.0"})", {Flag::unset, "2.0"}},
+        {R"({"available": true, "version": "2.1", "latest_version": "2.0"})", {Flag::yes, "2.1"}},
+        {R"({"available": true, "version": "", "latest_version": "2.2"})", {Flag::yes, "2.2"}},
+        {R"({"available": true, "version": 3})", {Flag::yes, "3"}},
+        {R"({"available": true, "version": "\u202e1.0.2\u202c"})", {Flag::yes, "\u202E1.0.2\u202C"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_release(Json::parse(c.data)), c.release) << c.data;
+}
+
+TEST(Records, SettingsStatusAndClientReleasesReadTheirFields) {
+    const struct {
+        const char* data;
+        Shown installed;
+        bool automatic;
+    } settings[] = {
+        {"{}", std::nullopt, false},
+        {R"({"installed_version": "2.18.10-v3"})", "2.18.10-v3", false},
+        {R"({"installed_version": 3, "auto_update": true})", "3", true},
+        {R"({"auto_update": false})", std::nullopt, false},
+    };
+    for (const auto& c : settings) {
+        EXPECT_EQ(read_settings(Json::parse(c.data)), (Settings{c.installed, c.automatic})) << c.data;
+    }
+
+    const struct {
+        const char* data;
+        bool authorized;
+        Shown identity, line;
+    } statuses[] = {
+        {"{}", false, std::nullopt, std::nullopt},
+        {R"({"identity": "pilot@veltrano.test", "status": "인증 필요"})", false, "pilot@veltrano.test", "인증 필요"},
+        {R"({"authorized": false, "identity": "pilot"})", false, "pilot", std::nullopt},
+        {R"({"authorized": true, "identity": "pilot", "status": "정상"})", true, "pilot", "정상"},
+    };
+    for (const auto& c : statuses) {
+        const AccountStatus status = read_status(Json::parse(c.data));
+        EXPECT_EQ(status.authorized, c.authorized) << c.data;
+        EXPECT_EQ(status.identity, c.identity) << c.data;
+        EXPECT_EQ(status.status, c.line) << c.data;
+    }
+
+    const struct {
+        const char* data;
+        Flag available;
+        Shown version, current;
+    } clients[] = {
+        {"{}", Flag::unset, std::nullopt, std::nullopt},
+        {R"({"available": false, "current": "0.1.8"})", Flag::no, std::nullopt, "0.1.8"},
+        {R"({"available": false, "version": "0.1.9"})", Flag::no, "0.1.9", std::nullopt},
+        {R"({"available": "true", "version": "0.1.9", "current": "0.1.8"})", Flag::other, "0.1.9", "0.1.8"},
+        {R"({"available": true, "current": "0.1.8"})", Flag::yes, std::nullopt, "0.1.8"},
+        {R"({"available": true, "version": "확인 전"})", Flag::yes, "확인 전", std::nullopt},
+        {R"({"available": true, "version": "0.1.8", "current": "0.1.8"})", Flag::yes, "0.1.8", "0.1.8"},
+    };
+    for (const auto& c : clients) {
+        const ClientRelease release = read_client_release(Json::parse(c.data));
+        EXPECT_EQ(release.available, c.available) << c.data;
+        EXPECT_EQ(release.version, c.version) << c.data;
+        EXPECT_EQ(release.current, c.current) << c.data;
+    }
+}
+
 TEST_F(Loaders, DiscoverySelectionIsKeptWhenFoundAgainElseTheFirst) {
     auto& ui = make();
     bridge().answer("discover", Json::parse(R"({"games": ["C:/A", "C:/B"]})"));

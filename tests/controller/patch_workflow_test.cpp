@@ -142,6 +142,18 @@ TEST_F(PatchWorkflow, FirstPressArmsSecondPressSendsPathAndConfirmation) {
     EXPECT_EQ(ui.state.settings.installed_version, "2.2-hotfix");
 }
 
+TEST_F(PatchWorkflow, APathWithControlsGoesBackByteForByte) {
+    auto& ui = ready();
+    const std::string path = "C:/Games/\u202Eexe.tacticool\u202C/x";
+    ui.state.games = {{"Tacti\u202Ecool", path}};
+    ui.select_game(path);
+    ASSERT_EQ(ui.state.selected_game, path);
+    run(ui.apply_patch());
+    run(ui.apply_patch());
+    ASSERT_FALSE(bridge().calls.empty());
+    EXPECT_EQ(bridge().calls.at(0).args["path"], path);
+}
+
 TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
     const struct {
         const char* name;

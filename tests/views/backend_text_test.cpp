@@ -4,6 +4,12 @@
 
 #include "tests/views/view_queries.hpp"
 #include "ui/shown_text.hpp"
+#include "views/screens.hpp"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace veltrano {
 namespace {
@@ -12,8 +18,6 @@ using namespace veltrano::testing;
 
 const std::string kRlo = "\u202E";  // right-to-left override
 const std::string kPdf = "\u202C";  // pop directional formatting
-
-class BackendText : public ViewTest {};
 
 TEST(ShownText, EveryBidirectionalControlIsWrittenOut) {
     for (const char32_t cp : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F,
@@ -45,108 +49,105 @@ TEST(ShownText, FormattingCharactersThatShowNothingAreWrittenOutAndFound) {
     }
 }
 
-TEST_F(BackendText, TheIdentityFieldNamesWhatItHoldsThatWouldNotShowAndSendsItAsItIs) {
-    auto& ui = ready();
-    ui.state.status = read_status(Json::parse(R"({"authorized": false})"));
-    const std::string identity = "user" + kRlo + "moc.evil@demo";
+TEST(BackendText, TheIdentityFieldNamesWhatItHoldsThatWouldNotShow) {
+    RecordingIntents intents;
     const std::string note = "보이지 않는 제어 문자가 들어 있습니다: user⟨U+202E⟩moc.evil@demo";
-    ui.identity.edit(identity);
-    settle();
-    const Node& account = open(3);
+    intents.identity.set_text("user" + kRlo + "moc.evil@demo");
+    const Node account = views::account(with_backend(), intents);
     const Node* field = find_slot(account, ui::SlotKind::text_field);
     ASSERT_NE(field, nullptr);
-    EXPECT_NE(find_text(account, note), nullptr) << "beside the field";
+    const Node* beside = find_text(account, note);
+    ASSERT_NE(beside, nullptr) << "beside the field";
+    EXPECT_EQ(beside->color, theme::AMBER);
     EXPECT_EQ(field->slot_style.description, note) << "and for assistive technology";
+    EXPECT_EQ(intents.identity.text(), "user" + kRlo + "moc.evil@demo") << "the field keeps what it holds";
 
-    ui.password.set_text("123456789012");
-    press_copy(find_button(account, "보안 로그인"));
-    settle();
-    ASSERT_FALSE(bridge().calls.empty());
-    EXPECT_EQ(bridge().calls.at(0).args["identity"], identity) << "what goes out is what the field holds";
-
-    ui.identity.edit("demo@veltrano.test");
-    settle();
-    const Node& plain = open(3);
-    EXPECT_EQ(find_text(plain, note), nullptr);
+    intents.identity.set_text("demo@veltrano.test");
+    const Node plain = views::account(with_backend(), intents);
+    EXPECT_FALSE(shows_text_containing(plain, "보이지 않는 제어 문자"));
     EXPECT_EQ(must(find_slot(plain, ui::SlotKind::text_field)).slot_style.description, "");
 }
 
-TEST_F(BackendText, ControlsShowVisiblyWherePathsVersionsNamesAndIdentitiesStand) {
-    auto& ui = ready();
+TEST(BackendText, ControlsShowVisiblyWherePathsVersionsNamesAndIdentitiesStand) {
+    RecordingIntents intents;
+    ClientState s = ready();
     const std::string path = "C:/Games/" + kRlo + "exe.tacticool" + kPdf + "/x";
     const std::string shown_path = "C:/Games/⟨U+202E⟩exe.tacticool⟨U+202C⟩/x";
-    ui.state.games = {{"Tacti" + kRlo + "cool", path}};
-    ui.state.selected_game = path;
-    ui.state.status.identity = "pilot" + kRlo + "moc.liame";
-    ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "\u202e1.0.2\u202c"})"));
-    ui.state.settings.installed_version = kRlo + "1.0.1";
+    s.games = {{"Tacti" + kRlo + "cool", path}};
+    s.selected_game = path;
+    s.status.identity = "pilot" + kRlo + "moc.liame";
+    s.latest.version = kRlo + "1.0.2" + kPdf;
+    s.settings.installed_version = kRlo + "1.0.1";
 
-    const Node& games = open(1);
+    const Node games = views::games(s, intents);
     EXPECT_NE(find_text(games, shown_path), nullptr);
-    EXPECT_EQ(must(find_dropdown(games, "확인된 게임 설치 경로")).options.at(0).text,
-              "Tacti⟨U+202E⟩cool  ·  " + shown_path);
-    EXPECT_EQ(must(find_dropdown(games, "확인된 게임 설치 경로")).options.at(0).key, path) << "the key stays raw";
+    const Node& dropdown = must(find_dropdown(games, "확인된 게임 설치 경로"));
+    EXPECT_EQ(dropdown.options.at(0).text, "Tacti⟨U+202E⟩cool  ·  " + shown_path);
+    EXPECT_EQ(dropdown.options.at(0).key, path) << "the key stays raw";
+    EXPECT_EQ(dropdown.selected_key, path);
+    choose(dropdown, dropdown.options.at(0).key);
+    EXPECT_EQ(intents.take(), std::vector<std::string>{"select_game(" + path + ")"}) << "what goes back is what came";
 
-    const Node& updates = open(2);
+    const Node updates = views::updates(s, intents);
     EXPECT_EQ(must(tile_value(updates, "사용 가능 버전")).value, "⟨U+202E⟩1.0.2⟨U+202C⟩");
     EXPECT_EQ(must(tile_value(updates, "현재 설치 버전")).value, "⟨U+202E⟩1.0.1");
     EXPECT_NE(find_text(updates, shown_path), nullptr);
 
-    const Node& account = open(3);
+    const Node account = views::account(s, intents);
     EXPECT_EQ(must(tile_value(account, "계정")).value, "pilot⟨U+202E⟩moc.liame");
 
-    for (const Node* text : find_all(screen(), [](const Node& n) { return n.kind == Kind::text; })) {
-        EXPECT_EQ(text->value.find(kRlo), std::string::npos) << text->value;
+    for (int tab = 0; tab < 5; ++tab) {
+        for (const Node* text : find_all(views::layout(on_screen(s, tab), intents), [](const Node& n) { return n.kind == Kind::text; })) {
+            EXPECT_EQ(text->value.find(kRlo), std::string::npos) << text->value << " on screen " << tab;
+        }
     }
-
-    // What goes back is what came.
-    press_copy(find_button(open(2), "확인 후 설치 실행"));
-    press_copy(find_button(active_screen(screen()), "설치 최종 확인 · 실행"));
-    settle();
-    ASSERT_EQ(bridge().calls.size(), 2u);
-    EXPECT_EQ(bridge().calls.at(0).args["path"], path);
 }
 
-TEST_F(BackendText, LineBreaksDoNotBreakSingleLinePlacesOrStretchBanners) {
-    auto& ui = ready();
-    ui.state.games = {{"Tacticool\nBeta", "C:/Games/Tacticool\n2"}};
-    ui.state.selected_game = "C:/Games/Tacticool\n2";
-    ui.state.settings.installed_version = "2.1\n\n(hotfix)";
-    const Node& games = open(1);
+TEST(BackendText, LineBreaksDoNotBreakSingleLinePlacesOrStretchBanners) {
+    RecordingIntents intents;
+    ClientState s = ready();
+    s.games = {{"Tacticool\nBeta", "C:/Games/Tacticool\n2"}};
+    s.selected_game = "C:/Games/Tacticool\n2";
+    s.settings.installed_version = "2.1\n\n(hotfix)";
+    const Node games = views::games(s, intents);
     EXPECT_EQ(must(find_dropdown(games, "확인된 게임 설치 경로")).options.at(0).text,
               "Tacticool Beta  ·  C:/Games/Tacticool 2");
     EXPECT_NE(find_text(games, "C:/Games/Tacticool 2"), nullptr);
-    EXPECT_EQ(must(tile_value(open(2), "현재 설치 버전")).value, "2.1  (hotfix)");
+    EXPECT_EQ(must(tile_value(views::updates(s, intents), "현재 설치 버전")).value, "2.1  (hotfix)");
 
-    ui.inform(std::string(120, '\n') + "거부" + std::string(120, '\n') + "됨\n\n\n", true);
-    EXPECT_NE(find_text(screen(), "거부\n\n됨"), nullptr) << "at most one blank line in a row, none around";
+    s.notice = std::string(120, '\n') + "거부" + std::string(120, '\n') + "됨\n\n\n";
+    s.notice_error = true;
+    const Node root = views::layout(s, intents);
+    const Node* banner = banner_of(root, ui::News::notice);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(texts(*banner), std::vector<std::string>{"거부\n\n됨"}) << "at most one blank line in a row, none around";
 }
 
-TEST_F(BackendText, ClosingDuringARequestSaysSoAndStopsEveryAction) {
-    auto& ui = ready();
-    ui.switch_to(2);
-    bridge().hold("patch");
-    run(ui.apply_patch());
-    auto patching = ui.apply_patch();
-    settle();
-    auto closing = ui.shutdown();
-    EXPECT_EQ(ui.state.notice, "작업이 끝나면 창을 닫습니다.");
-    EXPECT_FALSE(ui.state.notice_error);
-    for (int tab = 0; tab < 5; ++tab) {
-        ui.state.active_tab = tab;  // looked at as they are, without a switch
-        for (const Node* button : find_all(rendered(), [](const Node& n) { return n.kind == Kind::button; })) {
-            static const std::vector<std::string> not_backend{"내 계정 상태", "게임 탐색", "패치 관리", "웹 대시보드",
-                                                              "웹 계정 센터 열기", "업데이트로 이동", "계정 센터"};
-            if (std::find(not_backend.begin(), not_backend.end(), button->value) != not_backend.end()) continue;
-            EXPECT_FALSE(is_enabled(*button)) << button->value << " on screen " << tab;
+TEST(BackendText, WhileTheWindowClosesNoBackendControlCanBeUsedOnAnyScreen) {
+    // What still works: moving between screens and the portal, which need no backend.
+    static const std::vector<std::string> not_backend{"내 계정 상태", "게임 탐색", "패치 관리", "웹 대시보드",
+                                                      "웹 계정 센터 열기", "업데이트로 이동", "계정 센터"};
+    RecordingIntents intents;
+    for (bool patching : {false, true}) {
+        SCOPED_TRACE(patching ? "closing while a patch runs" : "closing");
+        ClientState s = ready();
+        s.client_latest.available = Flag::yes;
+        s.client_staged = "0.1.9";
+        s.closing = true;
+        s.busy = s.patch_running = patching;
+        for (int tab = 0; tab < 5; ++tab) {
+            const Node root = views::layout(on_screen(s, tab), intents);
+            for (const Node* button : find_all(root, [](const Node& n) { return n.kind == Kind::button; })) {
+                const bool free = std::find(not_backend.begin(), not_backend.end(), button->value) != not_backend.end();
+                EXPECT_EQ(is_enabled(*button), free) << button->value << " on screen " << tab;
+            }
+            for (const Node* control : find_all(root, [](const Node& n) {
+                     return n.kind == Kind::dropdown || n.kind == Kind::switch_toggle;
+                 })) {
+                EXPECT_FALSE(is_enabled(*control)) << control->label << " on screen " << tab;
+            }
         }
     }
-    EXPECT_FALSE(is_enabled(must(find_switch(active_screen(rendered()), "게임 종료 후 자동 업데이트 사용"))));
-    bridge().release();
-    await(std::move(patching));
-    await(std::move(closing));
-    EXPECT_EQ(bridge().closes, 1);
-    EXPECT_EQ(bridge().ops(), (std::vector<std::string>{"patch"})) << "nothing more starts after the close";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "controller/endpoints.hpp"
 #include "tests/views/view_queries.hpp"
+#include "views/screens.hpp"
 
 #include <functional>
 
@@ -10,7 +11,7 @@ namespace veltrano {
 namespace {
 
 using namespace veltrano::testing;
-using Change = std::function<void(VeltranoUI&)>;
+using Change = std::function<void(ClientState&)>;
 
 constexpr const char* kSwitch = "게임 종료 후 자동 업데이트 사용";
 constexpr const char* kUpdate = "업데이트 후 재시작 설치";
@@ -21,21 +22,29 @@ constexpr const char* kUpdatePanel = "VELTRANO 클라이언트 업데이트";
 constexpr const char* kCheckFirst = "먼저 클라이언트 업데이트를 확인하세요.";
 constexpr const char* kReadyHint = "업데이트 확인 후 재시작 설치를 누르면 최종 확인 단계로 진행합니다.";
 
-class Preferences : public ViewTest {
-protected:
-    const Node& preferences_after(const Change& change, bool available = true) {
-        auto& ui = make(available);
-        ui.switch_to(4);
-        change(ui);
-        return shown();
-    }
-};
+// A checked client release as the views read it.
+ClientRelease client(Flag available, Shown version, Shown current) {
+    ClientRelease release;
+    release.available = available;
+    release.version = std::move(version);
+    release.current = std::move(current);
+    return release;
+}
 
+class Preferences : public ::testing::Test {
+protected:
+    Node preferences_after(const Change& change, bool available = true) {
+        ClientState s = on_screen(available ? with_backend() : without_backend(), 4);
+        change(s);
+        return views::preferences(s, intents);
+    }
+    RecordingIntents intents;
+};
 
 TEST_F(Preferences, ClientUpdateStates) {
     const struct {
         const char* name;
-        const char* client_latest;
+        ClientRelease client_latest;
         Change change;
         std::string hint;
         const char* current;
@@ -44,43 +53,43 @@ TEST_F(Preferences, ClientUpdateStates) {
         const char* button;
         const char* button_state;
     } cases[] = {
-        {"before any check", "{}", [](VeltranoUI&) {}, kCheckFirst, "확인 전", "조회 전", false, kUpdate, "disabled"},
-        {"nothing published", R"({"available": false, "current": "0.1.8"})", [](VeltranoUI&) {},
+        {"before any check", client(Flag::unset, {}, {}), [](ClientState&) {}, kCheckFirst, "확인 전", "조회 전", false, kUpdate, "disabled"},
+        {"nothing published", client(Flag::no, {}, "0.1.8"), [](ClientState&) {},
          "운영 서버에 서명된 클라이언트 업데이트가 없습니다.", "0.1.8", "게시 없음", false, kUpdate, "disabled"},
-        {"nothing published but a version came along", R"({"available": false, "version": "0.1.9"})",
-         [](VeltranoUI&) {}, "운영 서버에 서명된 클라이언트 업데이트가 없습니다.", "확인 전", "0.1.9", false, kUpdate,
+        {"nothing published but a version came along", client(Flag::no, "0.1.9", {}),
+         [](ClientState&) {}, "운영 서버에 서명된 클라이언트 업데이트가 없습니다.", "확인 전", "0.1.9", false, kUpdate,
          "disabled"},
-        {"available not exactly true", R"({"available": "true", "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI&) {}, kCheckFirst, "0.1.8", "0.1.9", false, kUpdate, "disabled"},
-        {"update ready", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})", [](VeltranoUI&) {},
+        {"available not exactly true", client(Flag::other, "0.1.9", "0.1.8"),
+         [](ClientState&) {}, kCheckFirst, "0.1.8", "0.1.9", false, kUpdate, "disabled"},
+        {"update ready", client(Flag::yes, "0.1.9", "0.1.8"), [](ClientState&) {},
          kReadyHint, "0.1.8", "0.1.9", false, kUpdate, "enabled"},
-        {"available without a version", R"({"available": true, "current": "0.1.8"})", [](VeltranoUI&) {}, kReadyHint,
+        {"available without a version", client(Flag::yes, {}, "0.1.8"), [](ClientState&) {}, kReadyHint,
          "0.1.8", "조회 전", false, kUpdate, "enabled"},
-        {"both placeholders do not count as up to date", R"({"available": true, "version": "확인 전"})",
-         [](VeltranoUI&) {}, kReadyHint, "확인 전", "확인 전", false, kUpdate, "enabled"},
-        {"armed", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.state.client_armed = true; }, "최종 확인을 누르면 설치 파일을 검증하고 재시작합니다.", "0.1.8",
+        {"both placeholders do not count as up to date", client(Flag::yes, "확인 전", {}),
+         [](ClientState&) {}, kReadyHint, "확인 전", "확인 전", false, kUpdate, "enabled"},
+        {"armed", client(Flag::yes, "0.1.9", "0.1.8"),
+         [](ClientState& s) { s.client_armed = true; }, "최종 확인을 누르면 설치 파일을 검증하고 재시작합니다.", "0.1.8",
          "0.1.9", false, kUpdateArmed, "enabled"},
-        {"up to date", R"({"available": true, "version": "0.1.8", "current": "0.1.8"})", [](VeltranoUI&) {},
+        {"up to date", client(Flag::yes, "0.1.8", "0.1.8"), [](ClientState&) {},
          "이미 최신 클라이언트(0.1.8)입니다.", "0.1.8", "0.1.8", true, kUpdate, "enabled"},
-        {"running", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.state.busy = ui.state.client_running = true; },
+        {"running", client(Flag::yes, "0.1.9", "0.1.8"),
+         [](ClientState& s) { s.busy = s.client_running = true; },
          "클라이언트 업데이트를 다운로드·검증 중입니다. 완료될 때까지 기다리세요.", "0.1.8", "0.1.9", false, kUpdateRunning,
          "disabled"},
-        {"staged", R"({"available": true, "version": "0.1.9", "current": "0.1.8"})",
-         [](VeltranoUI& ui) { ui.state.client_staged = "0.1.9"; },
+        {"staged", client(Flag::yes, "0.1.9", "0.1.8"),
+         [](ClientState& s) { s.client_staged = "0.1.9"; },
          "0.1.9 설치 파일 검증 완료. 재시작하면 스텔스 설치 후 자동 실행됩니다.", "0.1.8", "0.1.9", false, kUpdate,
          "enabled"},
-        {"staged outranks up to date", R"({"available": true, "version": "0.1.9", "current": "0.1.9"})",
-         [](VeltranoUI& ui) { ui.state.client_staged = "0.1.9"; },
+        {"staged outranks up to date", client(Flag::yes, "0.1.9", "0.1.9"),
+         [](ClientState& s) { s.client_staged = "0.1.9"; },
          "0.1.9 설치 파일 검증 완료. 재시작하면 스텔스 설치 후 자동 실행됩니다.", "0.1.9", "0.1.9", true, kUpdate,
          "enabled"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.state.client_latest = read_client_release(parse(c.client_latest));
-            c.change(ui);
+        const Node screen = preferences_after([&](ClientState& s) {
+            s.client_latest = c.client_latest;
+            c.change(s);
         });
         const Node* hint = last_item(screen, kUpdatePanel);
         ASSERT_NE(hint, nullptr);
@@ -96,8 +105,8 @@ TEST_F(Preferences, ClientUpdateStates) {
 }
 
 TEST_F(Preferences, WithoutBackend) {
-    const Node& screen =
-        preferences_after([](VeltranoUI& ui) { ui.state.settings = read_settings(parse(R"({"auto_update": false})")); }, false);
+    const Node screen =
+        preferences_after([](ClientState& s) { s.settings.auto_update = false; }, false);
     EXPECT_EQ(block_heads(screen),
               (std::vector<std::string>{"네이티브 연결 필요", "자동 업데이트", kUpdatePanel, "연결 정보"}));
     const Node* toggle = find_switch(screen, kSwitch);
@@ -113,63 +122,75 @@ TEST_F(Preferences, WithoutBackend) {
     EXPECT_EQ(button_state(screen, "계정 센터"), "enabled");
 }
 
-TEST_F(Preferences, SwitchShowsTheStoredSetting) {
-    const struct {
-        const char* settings;
-        bool on;
-    } cases[] = {
-        {"{}", false},
-        {R"({"auto_update": false})", false},
-        {R"({"auto_update": true})", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.settings);
-        const Node& screen = preferences_after([&](VeltranoUI& ui) { ui.state.settings = read_settings(parse(c.settings)); });
-        const Node* toggle = find_switch(screen, kSwitch);
-        ASSERT_NE(toggle, nullptr);
-        EXPECT_EQ(toggle->on, c.on);
-        EXPECT_TRUE(is_enabled(*toggle));
-        EXPECT_EQ(toggle->active_color, theme::CYAN);
+TEST_F(Preferences, SwitchShowsTheStoredSettingAndAsksForTheOtherPosition) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        const Node screen = preferences_after([&](ClientState& s) { s.settings.auto_update = on; });
+        const Node& toggle = must(find_switch(screen, kSwitch));
+        EXPECT_EQ(toggle.on, on);
+        EXPECT_TRUE(is_enabled(toggle));
+        EXPECT_EQ(toggle.active_color, theme::CYAN);
+        flip(toggle, !on);
+        EXPECT_EQ(intents.take(), std::vector<std::string>{on ? "toggle_auto(false)" : "toggle_auto(true)"});
     }
 }
 
-TEST_F(Preferences, SwitchKeepsTheOldPositionDisabledWhileTheChangeIsStored) {
-    auto& ui = make();
-    ui.state.settings = read_settings(parse(R"({"auto_update": false})"));
-    ui.switch_to(4);
-    bridge().hold("set-auto");
-    const Node before = must(find_switch(active_screen(screen()), kSwitch));
-    flip(before, true);
-    const Node* during = find_switch(active_screen(screen()), kSwitch);
-    ASSERT_NE(during, nullptr);
-    EXPECT_FALSE(during->on);
-    EXPECT_FALSE(is_enabled(*during));
-    bridge().release();
-    const Node& after = must(find_switch(active_screen(screen()), kSwitch));
-    EXPECT_TRUE(after.on);
-    EXPECT_TRUE(is_enabled(after));
-}
-
-TEST_F(Preferences, AnotherRequestDisablesTheUpdateButtonButKeepsItsLabel) {
-    for (bool armed : {false, true}) {
-        SCOPED_TRACE(armed ? "armed" : "idle");
-        auto& ui = make();
-        ui.state.client_latest = read_client_release(parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
-        ui.state.client_staged = "0.1.9";
-        ui.switch_to(4);
-        ui.state.client_armed = armed;
-        bridge().hold("settings");
-        auto loading = ui.refresh_settings();
-        const Node& screen = active_screen(this->screen());
-        EXPECT_EQ(button_state(screen, armed ? kUpdateArmed : kUpdate), "disabled");
+TEST_F(Preferences, AnotherRequestOrTheCloseDisablesEveryBackendControlAndKeepsTheUpdateLabel) {
+    const struct {
+        const char* name;
+        bool busy, closing, armed, on;
+    } cases[] = {
+        {"another request", true, false, false, false},
+        {"another request while armed", true, false, true, true},
+        {"closing", false, true, false, true},
+        {"closing while armed", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node screen = preferences_after([&](ClientState& s) {
+            s.client_latest = client(Flag::yes, "0.1.9", "0.1.8");
+            s.client_staged = "0.1.9";
+            s.settings.auto_update = c.on;
+            s.client_armed = c.armed;
+            s.busy = c.busy;
+            s.closing = c.closing;
+        });
+        EXPECT_EQ(button_state(screen, c.armed ? kUpdateArmed : kUpdate), "disabled");
         EXPECT_FALSE(has_spinner(screen));
         for (const char* label : {"설정 다시 불러오기", "클라이언트 업데이트 확인", kRestart}) {
             EXPECT_EQ(button_state(screen, label), "disabled") << label;
         }
-        EXPECT_FALSE(is_enabled(must(find_switch(screen, kSwitch))));
+        const Node& toggle = must(find_switch(screen, kSwitch));
+        EXPECT_FALSE(is_enabled(toggle));
+        EXPECT_EQ(toggle.on, c.on) << "the stored position stays while it cannot change";
         EXPECT_EQ(button_state(screen, "계정 센터"), "enabled");
-        bridge().release();
-        await(std::move(loading));
+    }
+}
+
+TEST_F(Preferences, ButtonsAskForTheirIntents) {
+    const struct {
+        bool armed;
+        const char* label;
+        const char* asked;
+    } cases[] = {
+        {false, "설정 다시 불러오기", "refresh_settings()"},
+        {false, "클라이언트 업데이트 확인", "check_client()"},
+        {false, kUpdate, "apply_client_update()"},
+        {true, kUpdateArmed, "apply_client_update()"},
+        {false, kRestart, "restart_client_update()"},
+        {false, "계정 센터", "open_portal()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Node screen = preferences_after([&](ClientState& s) {
+            s.client_latest = client(Flag::yes, "0.1.9", "0.1.8");
+            s.client_staged = "0.1.9";
+            s.client_armed = c.armed;
+        });
+        const Node& button = must(find_button(screen, c.label));
+        EXPECT_EQ(button.two_step, std::string(c.asked) == "apply_client_update()") << "confirmed by a second press";
+        press(button);
+        EXPECT_EQ(intents.take(), std::vector<std::string>{c.asked});
     }
 }
 
@@ -186,10 +207,10 @@ TEST_F(Preferences, RestartButtonOnlyWhileAVersionIsStaged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.state.client_latest = read_client_release(parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
-            ui.state.client_staged = c.staged;
-            ui.state.busy = c.busy;
+        const Node screen = preferences_after([&](ClientState& s) {
+            s.client_latest = client(Flag::yes, "0.1.9", "0.1.8");
+            s.client_staged = c.staged;
+            s.busy = c.busy;
         });
         EXPECT_EQ(button_state(screen, kRestart), c.state);
     }
@@ -209,23 +230,32 @@ TEST_F(Preferences, ResultBannerBetweenTheAutomaticAndTheClientUpdatePanels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
-        const Node& screen = preferences_after([&](VeltranoUI& ui) {
-            ui.state.last_client_result = c.result;
-            ui.state.last_client_ok = c.ok;
+        const Node screen = preferences_after([&](ClientState& s) {
+            s.last_client_result = c.result;
+            s.last_client_ok = c.ok;
         });
         EXPECT_EQ(block_heads(screen), c.heads);
-        if (c.result[0] == '\0') continue;
-        const Node& banner = screen.children.at(1);
-        EXPECT_EQ(banner.background, c.background);
-        const auto icons = find_all(banner, [](const Node& n) { return n.kind == Kind::icon; });
-        ASSERT_EQ(icons.size(), 1u);
-        EXPECT_EQ(icons[0]->icon, c.icon);
-        EXPECT_EQ(icons[0]->color, c.ok ? theme::GREEN : theme::RED);
+        const Node* banner = banner_of(screen, ui::News::result);
+        if (c.result[0] == '\0') {
+            EXPECT_EQ(banner, nullptr);
+            continue;
+        }
+        ASSERT_EQ(banner, &screen.children.at(1));
+        // Green for success, red for failure, as the patch's.
+        EXPECT_EQ(banner->background, c.background);
+        const auto marks = icons(*banner);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->icon, c.icon);
+        EXPECT_EQ(marks[0]->color, c.ok ? theme::GREEN : theme::RED);
+        ClientState s;
+        s.last_client_result = c.result;
+        s.last_client_ok = c.ok;
+        EXPECT_EQ(texts(views::client_result_banner(s)), std::vector<std::string>{c.result});
     }
 }
 
 TEST_F(Preferences, ConnectionTilesShowTheHostsAtContentWidth) {
-    const Node& screen = preferences_after([](VeltranoUI&) {});
+    const Node screen = preferences_after([](ClientState&) {});
     const struct {
         const char* label;
         const char* host;
@@ -244,9 +274,6 @@ TEST_F(Preferences, ConnectionTilesShowTheHostsAtContentWidth) {
         EXPECT_EQ(holder->children.size(), 1u);
     }
     EXPECT_NE(std::string(PORTAL_URL).find(PORTAL_HOST), std::string::npos);
-
-    press_copy(find_button(screen, "계정 센터"));
-    EXPECT_EQ(page().launcher->opened, std::vector<std::string>{PORTAL_URL});
 }
 
 }  // namespace

@@ -2,24 +2,26 @@
 // offline panel.
 
 #include "tests/views/view_queries.hpp"
+#include "views/screens.hpp"
 
 namespace veltrano {
 namespace {
 
 using namespace veltrano::testing;
 
-class Shell : public ViewTest {
-protected:
-    const Node& headline() { return content_column(screen())->children.at(0); }
-};
-
 const char* const kLabels[] = {"홈", "게임 관리", "패치", "계정 센터", "설정"};
 const char* const kIcons[] = {"DASHBOARD_OUTLINED", "SPORTS_ESPORTS", "DOWNLOAD_OUTLINED", "ACCOUNT_CIRCLE_OUTLINED",
                               "SETTINGS_OUTLINED"};
-const char* const kTitles[] = {"통합 제어 센터", "게임 설치 탐색", "서명된 패치 관리", "계정과 기기 인증",
-                               "클라이언트 환경 설정"};
 
-TEST_F(Shell, HeadlineNumbersAndTitlesEachScreen) {
+ClientState narrow(ClientState s) {
+    s.mobile = true;
+    return s;
+}
+
+// The headline of the window: the first block of the centre.
+const Node& headline(const Node& root) { return content_column(root).children.at(0); }
+
+TEST(Shell, HeadlineNumbersAndTitlesEachScreen) {
     const struct {
         int tab;
         const char* number;
@@ -29,28 +31,45 @@ TEST_F(Shell, HeadlineNumbersAndTitlesEachScreen) {
         {2, "CONTROL CENTER / 03", "서명된 패치 관리"}, {3, "CONTROL CENTER / 04", "계정과 기기 인증"},
         {4, "CONTROL CENTER / 05", "클라이언트 환경 설정"},
     };
-    for (bool narrow : {false, true}) {
-        make(true, narrow ? 700 : 1280, 800);
+    RecordingIntents intents;
+    for (bool mobile : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.title) + (narrow ? " narrow" : " wide"));
-            ui().switch_to(c.tab);
-            const Node& head = headline();
+            SCOPED_TRACE(std::string(c.title) + (mobile ? " narrow" : " wide"));
+            ClientState s = on_screen(with_backend(), c.tab);
+            s.mobile = mobile;
+            const Node root = views::layout(s, intents);
+            const Node& head = headline(root);
             ASSERT_EQ(head.children.size(), 3u);
             EXPECT_EQ(head.children[0].value, c.number);
             EXPECT_EQ(head.children[0].color, theme::CYAN);
             EXPECT_EQ(head.children[1].value, c.title);
-            EXPECT_EQ(head.children[1].size, narrow ? 23 : 29);
+            EXPECT_EQ(head.children[1].size, mobile ? 23 : 29);
             EXPECT_TRUE(head.children[1].bold);
             EXPECT_EQ(head.children[2].value, "VELTRANO · WINDOWS");
         }
     }
 }
 
-TEST_F(Shell, WideLayoutIsSidebarAndCentreAboveTheFooter) {
+TEST(Shell, ShowsTheActiveScreenBelowTheHeadline) {
+    RecordingIntents intents;
+    const struct {
+        int tab;
+        const char* head;  // the screen's first block
+    } cases[] = {{0, "VELTRANO"}, {1, "01  /  설치 경로 탐색"}, {2, "서명된 릴리스"}, {3, "기기 인증"}, {4, "자동 업데이트"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const Node root = views::layout(on_screen(with_backend(), c.tab), intents);
+        EXPECT_EQ(first_text(content_column(root).children.at(2)), c.head);
+    }
+}
+
+TEST(Shell, WideLayoutIsSidebarAndCentreAboveTheFooter) {
+    RecordingIntents intents;
     for (int height : {420, 800}) {
         SCOPED_TRACE(height);
-        make(true, 1280, height);
-        const Node& root = screen();
+        ClientState s = with_backend();
+        s.viewport_height = height;
+        const Node root = views::layout(s, intents);
         EXPECT_EQ(root.kind, Kind::column);
         EXPECT_EQ(root.height, height);
         ASSERT_EQ(root.children.size(), 2u);
@@ -64,14 +83,11 @@ TEST_F(Shell, WideLayoutIsSidebarAndCentreAboveTheFooter) {
         EXPECT_TRUE(find_text(root.children[1], "인증·게임 수정은 네이티브 보안 엔진에서 처리")) << "the footer below";
         EXPECT_EQ(find_navigation_bar(root), nullptr);
     }
-    make(true, 1280, 420);
-    EXPECT_EQ(screen().children[0].height, 362);
 }
 
-TEST_F(Shell, SidebarListsTheScreensAndMarksTheActiveOne) {
-    auto& ui = make();
-    ui.switch_to(2);
-    const Node& sidebar = screen().children.at(0).children.at(0);
+TEST(Shell, SidebarListsTheScreensAndMarksTheActiveOne) {
+    RecordingIntents intents;
+    const Node sidebar = views::sidebar(on_screen(with_backend(), 2), intents);
     EXPECT_TRUE(find_text(sidebar, "VELTRANO") && find_text(sidebar, "SECURE GAME PLATFORM"));
     const auto marks = find_all(sidebar, [](const Node& n) { return n.kind == Kind::image; });
     ASSERT_EQ(marks.size(), 1u);
@@ -98,10 +114,11 @@ TEST_F(Shell, SidebarListsTheScreensAndMarksTheActiveOne) {
     EXPECT_EQ(shown.back(), "VELTRANO CLIENT");
 }
 
-TEST_F(Shell, NarrowLayoutHasBrandBarCentreFooterAndBottomBarButNoSidebar) {
-    auto& ui = make(true, 700, 800);
-    ui.switch_to(3);
-    const Node& root = screen();
+TEST(Shell, NarrowLayoutHasBrandBarCentreFooterAndBottomBarButNoSidebar) {
+    RecordingIntents intents;
+    ClientState s = narrow(on_screen(with_backend(), 3));
+    s.viewport_height = 800;
+    const Node root = views::layout(s, intents);
     EXPECT_EQ(root.height, 800);
     ASSERT_EQ(root.children.size(), 4u);
     const Node& brand_bar = root.children[0];
@@ -125,7 +142,33 @@ TEST_F(Shell, NarrowLayoutHasBrandBarCentreFooterAndBottomBarButNoSidebar) {
     EXPECT_TRUE(find_all(root, [](const Node& n) { return n.width == 246.0; }).empty());
 }
 
-TEST_F(Shell, NoticeBannerAboveTheScreen) {
+TEST(Shell, NavigationAsksForTheChosenScreenEvenTheOneShown) {
+    const struct {
+        const char* name;
+        bool mobile;
+        int from, to;
+    } cases[] = {
+        {"sidebar to another screen", false, 0, 2},
+        {"sidebar item already shown", false, 4, 4},
+        {"bottom bar to another screen", true, 1, 3},
+        {"bottom bar destination already shown", true, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingIntents intents;
+        ClientState s = on_screen(with_backend(), c.from);
+        s.mobile = c.mobile;
+        const Node root = views::layout(s, intents);
+        if (c.mobile) {
+            navigate(must(find_navigation_bar(root)), c.to);
+        } else {
+            press(must(find_clickable(root, kLabels[c.to])));
+        }
+        EXPECT_EQ(intents.take(), std::vector<std::string>{"switch_to(" + std::to_string(c.to) + ")"});
+    }
+}
+
+TEST(Shell, NoticeBannerAboveTheScreen) {
     const struct {
         const char* name;
         const char* text;
@@ -138,31 +181,35 @@ TEST_F(Shell, NoticeBannerAboveTheScreen) {
         {"normal", "서버에서 정보를 확인 중입니다...", false, "#122C44", "#276183", theme::CYAN, theme::WHITE},
         {"error", "요청이 거부되었습니다.", true, "#38202F", "#723E50", theme::RED, theme::RED},
     };
+    RecordingIntents intents;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& ui = make();
-        ui.switch_to(1);
-        const std::size_t without = content_column(screen())->children.size();
-        ui.inform(c.text, c.error);
-        const Node& content = *content_column(screen());
-        ASSERT_EQ(content.children.size(), without + 1);
-        const Node& banner = content.children[2];
-        EXPECT_EQ(banner.background, c.background);
-        EXPECT_EQ(banner.border, (ui::Border{{1, 1, 1, 1}, c.border}));
-        const Node* line = find_text(banner, c.text);
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->color, c.text_color);
-        const auto icons = find_all(banner, [](const Node& n) { return n.kind == Kind::icon; });
-        ASSERT_EQ(icons.size(), 1u);
-        EXPECT_EQ(icons[0]->icon, "INFO_OUTLINE");
-        EXPECT_EQ(icons[0]->color, c.icon);
+        ClientState s = on_screen(with_backend(), 1);
+        s.notice = c.text;
+        s.notice_error = c.error;
+        const Node root = views::layout(s, intents);
+        const Node& content = content_column(root);
+        ASSERT_EQ(content.children.size(), 5u);
+        const Node* banner = banner_of(root, ui::News::notice);
+        ASSERT_EQ(banner, &content.children[2]) << "below the headline and its spacer";
+        EXPECT_TRUE(announcing(root, ui::News::result).empty());
+        // The colours tell a failure from progress.
+        EXPECT_EQ(banner->background, c.background);
+        EXPECT_EQ(banner->border, (ui::Border{{1, 1, 1, 1}, c.border}));
+        EXPECT_EQ(must(find_text(*banner, c.text)).color, c.text_color);
+        const auto marks = icons(*banner);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->icon, "INFO_OUTLINE");
+        EXPECT_EQ(marks[0]->color, c.icon);
         EXPECT_EQ(first_text(content.children[3]), "01  /  설치 경로 탐색") << "the screen follows the banner";
     }
 }
 
-TEST_F(Shell, EmptyNoticeLeavesNoBannerAndNoSpace) {
-    make();
-    const Node& content = *content_column(screen());
+TEST(Shell, EmptyNoticeLeavesNoBannerAndNoSpace) {
+    RecordingIntents intents;
+    const Node root = views::layout(with_backend(), intents);
+    EXPECT_TRUE(announcing(root, ui::News::notice).empty());
+    const Node& content = content_column(root);
     ASSERT_EQ(content.children.size(), 4u);
     EXPECT_EQ(content.children[1].kind, Kind::spacer);
     EXPECT_EQ(content.children[1].height, 4);
@@ -170,26 +217,26 @@ TEST_F(Shell, EmptyNoticeLeavesNoBannerAndNoSpace) {
     EXPECT_EQ(content.children[3].height, 20);
 }
 
-TEST_F(Shell, FooterFollowsTheSignIn) {
+TEST(Shell, FooterFollowsTheSignIn) {
     const struct {
         const char* name;
         bool available;
-        const char* status;
+        bool authorized;
         bool signed_in;
     } cases[] = {
-        {"no backend", false, R"({"authorized": true})", false},
-        {"available, not authorised", true, R"({"identity": "pilot"})", false},
-        {"signed in", true, R"({"authorized": true})", true},
+        {"no backend", false, true, false},
+        {"available, not authorised", true, false, false},
+        {"signed in", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& ui = make(c.available);
-        ui.state.status = read_status(Json::parse(c.status));
-        const Node& footer = rendered().children.back();
-        const auto icons = find_all(footer, [](const Node& n) { return n.kind == Kind::icon; });
-        ASSERT_EQ(icons.size(), 1u);
-        EXPECT_EQ(icons[0]->icon, c.signed_in ? "CHECK_CIRCLE_OUTLINE" : "CLOUD_OFF");
-        EXPECT_EQ(icons[0]->color, c.signed_in ? theme::GREEN : theme::AMBER);
+        ClientState s = c.available ? with_backend() : without_backend();
+        s.status = account_status(c.authorized, "pilot");
+        const Node footer = views::footer(s);
+        const auto marks = icons(footer);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->icon, c.signed_in ? "CHECK_CIRCLE_OUTLINE" : "CLOUD_OFF");
+        EXPECT_EQ(marks[0]->color, c.signed_in ? theme::GREEN : theme::AMBER);
         const Node* state = find_text(footer, c.signed_in ? "기기 인증 활성" : "안전한 비활성 상태");
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->color, c.signed_in ? theme::GREEN : theme::MUTED);
@@ -197,17 +244,7 @@ TEST_F(Shell, FooterFollowsTheSignIn) {
     }
 }
 
-TEST_F(Shell, BridgeFailureTurnsTheFooterToSignedOut) {
-    auto& ui = make();
-    ui.state.status = read_status(Json::parse(R"({"authorized": true})"));
-    ASSERT_TRUE(find_text(rendered(), "기기 인증 활성"));
-    bridge().fail("status", FakeBridge::Kind::unavailable, "네이티브 브리지와 통신할 수 없습니다.");
-    run(ui.refresh_account());
-    EXPECT_TRUE(find_text(screen(), "안전한 비활성 상태"));
-    EXPECT_FALSE(find_text(screen(), "기기 인증 활성"));
-}
-
-TEST_F(Shell, OfflinePanelExplainsPerPlatformOnEveryScreen) {
+TEST(Shell, OfflinePanelExplainsPerPlatformOnEveryScreen) {
     const struct {
         Platform platform;
         const char* explanation;
@@ -221,64 +258,32 @@ TEST_F(Shell, OfflinePanelExplainsPerPlatformOnEveryScreen) {
          "않습니다.",
          "VELTRANO · ANDROID / PREVIEW"},
     };
+    RecordingIntents intents;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.platform_line);
-        ui::testing::HeadlessPage page;
-        VeltranoUI ui(page, c.platform, std::make_unique<FakeBridge>(false));
         for (int tab = 0; tab < 5; ++tab) {
             SCOPED_TRACE(tab);
-            ui.switch_to(tab);
-            const Node& root = page.tree();
-            EXPECT_EQ(content_column(root)->children.at(0).children.at(2).value, c.platform_line);
+            const Node root = views::layout(on_screen(without_backend(c.platform), tab), intents);
+            const Node& content = content_column(root);
+            EXPECT_EQ(headline(root).children.at(2).value, c.platform_line);
             EXPECT_TRUE(find_text(root, "안전한 비활성 상태"));
-            const Node* offline = offline_panel(active_screen(root));
-            ASSERT_NE(offline, nullptr);
+            const Node* offline = offline_panel(content.children.at(2));
+            ASSERT_NE(offline, nullptr) << "on the screen itself";
             EXPECT_EQ(offline->background, "#262435");
             EXPECT_EQ(offline->border, (ui::Border{{1, 1, 1, 1}, "#54485A"}));
             EXPECT_TRUE(find_text(*offline, c.explanation));
-            const auto icons = find_all(*offline, [](const Node& n) { return n.kind == Kind::icon; });
-            ASSERT_EQ(icons.size(), 1u);
-            EXPECT_EQ(icons[0]->icon, "CLOUD_OFF");
-            EXPECT_EQ(icons[0]->color, theme::AMBER);
+            const auto marks = icons(*offline);
+            ASSERT_EQ(marks.size(), 1u);
+            EXPECT_EQ(marks[0]->icon, "CLOUD_OFF");
+            EXPECT_EQ(marks[0]->color, theme::AMBER);
         }
     }
 }
 
-TEST_F(Shell, NoOfflinePanelWithABackend) {
-    auto& ui = make();
+TEST(Shell, NoOfflinePanelWithABackend) {
+    RecordingIntents intents;
     for (int tab = 0; tab < 5; ++tab) {
-        ui.switch_to(tab);
-        EXPECT_EQ(offline_panel(screen()), nullptr) << tab;
-    }
-}
-
-TEST_F(Shell, NavigationSwitchesScreensClearsTheNoticeAndDisarms) {
-    const struct {
-        const char* name;
-        bool narrow;
-        int from, to;
-    } cases[] = {
-        {"sidebar to another screen", false, 0, 2},
-        {"sidebar item already shown", false, 4, 4},
-        {"bottom bar to another screen", true, 1, 3},
-        {"bottom bar destination already shown", true, 2, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto& ui = make(true, c.narrow ? 700 : 1280, 800);
-        ui.switch_to(c.from);
-        ui.state.patch_armed = ui.state.downgrade_armed = ui.state.client_armed = true;
-        ui.inform("요청이 거부되었습니다.", true);
-        if (c.narrow) {
-            const Node bar = must(find_navigation_bar(screen()));
-            navigate(bar, c.to);
-        } else {
-            press_copy(find_clickable(screen(), kLabels[c.to]));
-        }
-        EXPECT_EQ(ui.state.active_tab, c.to);
-        EXPECT_FALSE(ui.state.patch_armed || ui.state.downgrade_armed || ui.state.client_armed);
-        EXPECT_FALSE(find_text(screen(), "요청이 거부되었습니다.")) << "the banner is gone";
-        EXPECT_EQ(content_column(screen())->children.at(0).children.at(1).value, kTitles[c.to]);
+        EXPECT_EQ(offline_panel(views::layout(on_screen(with_backend(), tab), intents)), nullptr) << tab;
     }
 }
 

@@ -2,6 +2,7 @@
 // result banner.
 
 #include "tests/views/view_queries.hpp"
+#include "views/screens.hpp"
 
 #include <functional>
 
@@ -9,7 +10,7 @@ namespace veltrano {
 namespace {
 
 using namespace veltrano::testing;
-using Change = std::function<void(VeltranoUI&)>;
+using Change = std::function<void(ClientState&)>;
 
 constexpr const char* kPatch = "확인 후 설치 실행";
 constexpr const char* kPatchArmed = "설치 최종 확인 · 실행";
@@ -22,24 +23,23 @@ constexpr const char* kRollbackPanel = "이전 패치로 되돌리기";
 constexpr const char* kChooseInstallation = "게임 관리에서 Tacticool 설치 경로를 먼저 선택하세요.";
 constexpr const char* kQueryPreviousFirst = "이전 패치로 되돌리려면 먼저 이전 패치를 확인하세요.";
 
-class Updates : public ViewTest {
+class Updates : public ::testing::Test {
 protected:
-    // The ready state with `change` applied, on the updates screen.
-    const Node& updates_after(const Change& change) {
-        auto& ui = ready();
-        ui.switch_to(2);
-        change(ui);
-        return shown();
+    // The ready state with `change` applied.
+    Node updates_after(const Change& change) {
+        ClientState s = ready();
+        change(s);
+        return views::updates(s, intents);
     }
-    // Without a bridge: signed out by definition, an installation chosen, nothing queried.
-    const Node& offline_after(const Change& change) {
-        auto& ui = make(false);
-        ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.1"})"));
-        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.state.selected_game = "C:/Games/Tacticool";
-        ui.switch_to(2);
-        change(ui);
-        return shown();
+    // Without a bridge: signed out by definition, 2.1 installed, an installation chosen, nothing
+    // queried.
+    Node offline_after(const Change& change) {
+        ClientState s = without_backend();
+        s.settings.installed_version = "2.1";
+        s.games = {{"Tacticool", "C:/Games/Tacticool"}};
+        s.selected_game = "C:/Games/Tacticool";
+        change(s);
+        return views::updates(s, intents);
     }
     static void expect_hint(const Node& screen, const char* panel, const std::string& hint) {
         const Node* line = last_item(screen, panel);
@@ -47,8 +47,8 @@ protected:
         EXPECT_EQ(line->value, hint);
         EXPECT_EQ(line->color, theme::AMBER);
     }
+    RecordingIntents intents;
 };
-
 
 TEST_F(Updates, PatchHintTakesTheFirstRuleThatHolds) {
     const std::string sign_in_first = SIGN_IN_FIRST;
@@ -61,51 +61,45 @@ TEST_F(Updates, PatchHintTakesTheFirstRuleThatHolds) {
         Change change;
         std::string hint;
     } cases[] = {
-        {"no bridge", false, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true, "version": "2.2"})")); },
+        {"no bridge", false, [](ClientState& s) { s.latest = Release{Flag::yes, "2.2"}; },
          "Windows 네이티브 패치 엔진을 찾지 못했습니다."},
         {"patch running, even before a query", true,
-         [](VeltranoUI& ui) {
-             ui.state.latest = Release{};
-             ui.state.busy = ui.state.patch_running = true;
+         [](ClientState& s) {
+             s.latest = Release{};
+             s.busy = s.patch_running = true;
          },
          "패치 설치가 진행 중입니다. 완료될 때까지 기다리세요."},
-        {"not published", true, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": false})")); }, not_published},
+        {"not published", true, [](ClientState& s) { s.latest = Release{Flag::no, {}}; }, not_published},
         {"not published though a version came along", true,
-         [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": false, "version": "2.2"})")); }, not_published},
-        {"never queried", true, [](VeltranoUI& ui) { ui.state.latest = Release{}; }, query_first},
+         [](ClientState& s) { s.latest = Release{Flag::no, "2.2"}; }, not_published},
+        {"never queried", true, [](ClientState& s) { s.latest = Release{}; }, query_first},
         {"available but not exactly true", true,
-         [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": 1, "version": "2.2"})")); }, query_first},
-        {"available without a version", true, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true})")); },
+         [](ClientState& s) { s.latest = Release{Flag::other, "2.2"}; }, query_first},
+        {"available without a version", true, [](ClientState& s) { s.latest = Release{Flag::yes, {}}; },
          query_first},
-        {"up to date", true, [](VeltranoUI& ui) { ui.state.settings.installed_version = "2.2"; }, already},
+        {"up to date", true, [](ClientState& s) { s.settings.installed_version = "2.2"; }, already},
         {"up to date while signed out and nothing chosen", true,
-         [](VeltranoUI& ui) {
-             ui.state.settings.installed_version = "2.2";
-             ui.state.status = AccountStatus{};
-             ui.state.selected_game.clear();
+         [](ClientState& s) {
+             s.settings.installed_version = "2.2";
+             s.status = AccountStatus{};
+             s.selected_game.clear();
          },
          already},
-        {"up to date by latest_version", true,
-         [](VeltranoUI& ui) {
-             ui.state.latest = read_release(parse(R"({"available": true, "latest_version": "2.2"})"));
-             ui.state.settings.installed_version = "2.2";
-         },
-         already},
-        {"signed out", true, [](VeltranoUI& ui) { ui.state.status = AccountStatus{}; }, sign_in_first},
+        {"signed out", true, [](ClientState& s) { s.status = AccountStatus{}; }, sign_in_first},
         {"signed out and nothing chosen", true,
-         [](VeltranoUI& ui) {
-             ui.state.status = AccountStatus{};
-             ui.state.selected_game.clear();
+         [](ClientState& s) {
+             s.status = AccountStatus{};
+             s.selected_game.clear();
          },
          sign_in_first},
-        {"nothing chosen", true, [](VeltranoUI& ui) { ui.state.selected_game.clear(); }, kChooseInstallation},
-        {"armed", true, [](VeltranoUI& ui) { ui.state.patch_armed = true; },
+        {"nothing chosen", true, [](ClientState& s) { s.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](ClientState& s) { s.patch_armed = true; },
          "설치 최종 확인을 누르면 서명 검증 후 패치를 시작합니다."},
-        {"ready", true, [](VeltranoUI&) {}, "확인 후 설치 실행을 누르면 설치 최종 확인 단계로 진행합니다."},
+        {"ready", true, [](ClientState&) {}, "확인 후 설치 실행을 누르면 설치 최종 확인 단계로 진행합니다."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        const Node screen = c.available ? updates_after(c.change) : offline_after(c.change);
         expect_hint(screen, kPatchPanel, c.hint);
     }
 }
@@ -119,29 +113,29 @@ TEST_F(Updates, RollbackHintTakesTheFirstRuleThatHolds) {
         Change change;
         std::string hint;
     } cases[] = {
-        {"never queried", true, [](VeltranoUI& ui) { ui.state.previous = Release{}; }, kQueryPreviousFirst},
-        {"none archived", true, [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": false})")); },
+        {"never queried", true, [](ClientState& s) { s.previous = Release{}; }, kQueryPreviousFirst},
+        {"none archived", true, [](ClientState& s) { s.previous = Release{Flag::no, {}}; },
          "보관된 이전 서명 패치가 없습니다."},
         {"available set but not true", true,
-         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": "yes", "version": "2.1"})")); }, kQueryPreviousFirst},
-        {"no bridge and never queried", false, [](VeltranoUI&) {}, kQueryPreviousFirst},
+         [](ClientState& s) { s.previous = Release{Flag::other, "2.1"}; }, kQueryPreviousFirst},
+        {"no bridge and never queried", false, [](ClientState&) {}, kQueryPreviousFirst},
         {"no bridge with a known previous release", false,
-         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": true, "version": "2.1"})")); }, sign_in_first},
+         [](ClientState& s) { s.previous = Release{Flag::yes, "2.1"}; }, sign_in_first},
         {"rollback running while signed out", true,
-         [](VeltranoUI& ui) {
-             ui.state.busy = ui.state.downgrade_running = true;
-             ui.state.status = AccountStatus{};
+         [](ClientState& s) {
+             s.busy = s.downgrade_running = true;
+             s.status = AccountStatus{};
          },
          running},
-        {"signed out", true, [](VeltranoUI& ui) { ui.state.status = AccountStatus{}; }, sign_in_first},
-        {"nothing chosen", true, [](VeltranoUI& ui) { ui.state.selected_game.clear(); }, kChooseInstallation},
-        {"armed", true, [](VeltranoUI& ui) { ui.state.downgrade_armed = true; },
+        {"signed out", true, [](ClientState& s) { s.status = AccountStatus{}; }, sign_in_first},
+        {"nothing chosen", true, [](ClientState& s) { s.selected_game.clear(); }, kChooseInstallation},
+        {"armed", true, [](ClientState& s) { s.downgrade_armed = true; },
          "다운그레이드 최종 확인을 누르면 서명 검증 후 이전 패치를 설치합니다."},
-        {"ready", true, [](VeltranoUI&) {}, "이전 패치 확인 후 되돌리기를 누르면 최종 확인 단계로 진행합니다."},
+        {"ready", true, [](ClientState&) {}, "이전 패치 확인 후 되돌리기를 누르면 최종 확인 단계로 진행합니다."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        const Node screen = c.available ? updates_after(c.change) : offline_after(c.change);
         expect_hint(screen, kRollbackPanel, c.hint);
     }
 }
@@ -160,29 +154,29 @@ TEST_F(Updates, ButtonStates) {
         const char* queries;  // both query buttons
     } cases[] = {
         {"before any query", true,
-         [](VeltranoUI& ui) { ui.state.latest = ui.state.previous = Release{}; },
+         [](ClientState& s) { s.latest = s.previous = Release{}; },
          kPatch, "enabled", false, kRollback, "disabled", false, "enabled"},
-        {"ready", true, [](VeltranoUI&) {}, kPatch, "enabled", false, kRollback, "enabled", false, "enabled"},
-        {"both armed", true, [](VeltranoUI& ui) { ui.state.patch_armed = ui.state.downgrade_armed = true; }, kPatchArmed, "enabled",
+        {"ready", true, [](ClientState&) {}, kPatch, "enabled", false, kRollback, "enabled", false, "enabled"},
+        {"both armed", true, [](ClientState& s) { s.patch_armed = s.downgrade_armed = true; }, kPatchArmed, "enabled",
          false, kRollbackArmed, "enabled", false, "enabled"},
-        {"patch running", true, [](VeltranoUI& ui) { ui.state.busy = ui.state.patch_running = true; }, kPatchRunning, "disabled",
+        {"patch running", true, [](ClientState& s) { s.busy = s.patch_running = true; }, kPatchRunning, "disabled",
          true, kRollback, "disabled", false, "disabled"},
-        {"rollback running", true, [](VeltranoUI& ui) { ui.state.busy = ui.state.downgrade_running = true; }, kPatch, "disabled",
+        {"rollback running", true, [](ClientState& s) { s.busy = s.downgrade_running = true; }, kPatch, "disabled",
          false, kRollbackRunning, "disabled", true, "disabled"},
         {"another request while both armed", true,
-         [](VeltranoUI& ui) { ui.state.busy = ui.state.patch_armed = ui.state.downgrade_armed = true; }, kPatchArmed, "disabled", false,
+         [](ClientState& s) { s.busy = s.patch_armed = s.downgrade_armed = true; }, kPatchArmed, "disabled", false,
          kRollbackArmed, "disabled", false, "disabled"},
         {"no previous release known", true,
-         [](VeltranoUI& ui) { ui.state.previous = read_release(parse(R"({"available": 1, "version": "2.1"})")); }, kPatch, "enabled", false,
+         [](ClientState& s) { s.previous = Release{Flag::other, "2.1"}; }, kPatch, "enabled", false,
          kRollback, "disabled", false, "enabled"},
-        {"up to date still reinstalls", true, [](VeltranoUI& ui) { ui.state.settings.installed_version = "2.2"; }, kPatch,
+        {"up to date still reinstalls", true, [](ClientState& s) { s.settings.installed_version = "2.2"; }, kPatch,
          "enabled", false, kRollback, "enabled", false, "enabled"},
-        {"no bridge", false, [](VeltranoUI& ui) { ui.state.latest = read_release(parse(R"({"available": true, "version": "2.2"})")); },
+        {"no bridge", false, [](ClientState& s) { s.latest = Release{Flag::yes, "2.2"}; },
          kPatch, "enabled", false, kRollback, "disabled", false, "disabled"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = c.available ? updates_after(c.change) : offline_after(c.change);
+        const Node screen = c.available ? updates_after(c.change) : offline_after(c.change);
         EXPECT_EQ(button_state(screen, c.patch), c.patch_state);
         EXPECT_EQ(spinner_beside(screen, c.patch), c.patch_spinner);
         EXPECT_EQ(button_state(screen, c.rollback), c.rollback_state);
@@ -192,59 +186,75 @@ TEST_F(Updates, ButtonStates) {
     }
 }
 
-TEST_F(Updates, ARequestInFlightDisablesAllFourButtons) {
-    auto& ui = ready();
-    ui.switch_to(2);
-    bridge().hold("settings");
-    auto loading = ui.refresh_settings();
-    const Node& screen = active_screen(this->screen());
-    for (const char* label : {kPatch, kRollback, "최신 패치 확인", "이전 패치 확인"}) {
-        EXPECT_EQ(button_state(screen, label), "disabled") << label;
+TEST_F(Updates, WhileTheyCannotAskAllFourButtonsAreDisabledWithoutASpinner) {
+    const struct {
+        const char* name;
+        Change change;
+        const char* patch;
+        const char* rollback;
+    } cases[] = {
+        {"another request runs", [](ClientState& s) { s.busy = true; }, kPatch, kRollback},
+        {"the window is closing", [](ClientState& s) { s.closing = true; }, kPatch, kRollback},
+        {"the window is closing with both armed",
+         [](ClientState& s) { s.closing = s.patch_armed = s.downgrade_armed = true; }, kPatchArmed, kRollbackArmed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Node screen = updates_after(c.change);
+        for (const char* label : {c.patch, c.rollback, "최신 패치 확인", "이전 패치 확인"}) {
+            EXPECT_EQ(button_state(screen, label), "disabled") << label;
+        }
+        EXPECT_FALSE(has_spinner(screen));
     }
-    EXPECT_FALSE(has_spinner(screen));
-    bridge().release();
-    await(std::move(loading));
 }
 
-TEST_F(Updates, TwoPressesShowTheArmedThenRunningButton) {
-    auto& ui = ready();
-    ui.switch_to(2);
-    press_copy(find_button(active_screen(screen()), kPatch));
-    EXPECT_EQ(button_state(active_screen(screen()), kPatchArmed), "enabled");
-    bridge().hold("patch");
-    press_copy(find_button(active_screen(screen()), kPatchArmed));
-    EXPECT_TRUE(spinner_beside(active_screen(screen()), kPatchRunning));
-    bridge().release();
-    EXPECT_EQ(button_state(active_screen(screen()), kPatch), "enabled");
+TEST_F(Updates, ButtonsAskForTheirIntentsArmedOrNot) {
+    const struct {
+        bool armed;
+        const char* label;
+        const char* asked;
+    } cases[] = {
+        {false, "최신 패치 확인", "check_latest()"},
+        {false, "이전 패치 확인", "check_previous()"},
+        {false, kPatch, "apply_patch()"},
+        {true, kPatchArmed, "apply_patch()"},
+        {false, kRollback, "apply_downgrade()"},
+        {true, kRollbackArmed, "apply_downgrade()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Node screen = updates_after([&](ClientState& s) { s.patch_armed = s.downgrade_armed = c.armed; });
+        const Node& button = must(find_button(screen, c.label));
+        EXPECT_EQ(button.two_step, std::string(c.asked).starts_with("apply")) << "confirmed by a second press";
+        press(button);
+        EXPECT_EQ(intents.take(), std::vector<std::string>{c.asked});
+    }
 }
 
 TEST_F(Updates, ReleaseTiles) {
     const struct {
         const char* name;
-        const char* latest;
-        const char* installed;  // settings JSON
+        Flag available;
+        const char* latest;     // nullptr: none
+        const char* installed;  // nullptr: unknown
         const char* version;
         const char* shown_installed;
         bool up_to_date;
     } cases[] = {
-        {"never queried", "{}", "{}", "조회 전", "확인 전", false},
-        {"not published", R"({"available": false})", R"({"installed_version": "2.1"})", "게시된 패치 없음", "2.1", false},
-        {"a version while available is false", R"({"available": false, "version": "2.2"})",
-         R"({"installed_version": "2.2"})", "2.2", "2.2", false},
-        {"a version while available is not exactly true", R"({"available": "true", "version": "2.2"})",
-         R"({"installed_version": "2.2"})", "2.2", "2.2", false},
-        {"latest_version stands in", R"({"available": true, "latest_version": "2.3"})",
-         R"({"installed_version": "2.2"})", "2.3", "2.2", false},
-        {"installed unknown", R"({"available": true, "version": "2.2"})", "{}", "2.2", "확인 전", false},
-        {"up to date", R"({"available": true, "version": "2.2"})", R"({"installed_version": "2.2"})", "2.2", "2.2", true},
-        {"numbers compare as shown", R"({"available": true, "version": 3})", R"({"installed_version": "3"})", "3", "3",
-         true},
+        {"never queried", Flag::unset, nullptr, nullptr, "조회 전", "확인 전", false},
+        {"not published", Flag::no, nullptr, "2.1", "게시된 패치 없음", "2.1", false},
+        {"a version while available is false", Flag::no, "2.2", "2.2", "2.2", "2.2", false},
+        {"a version while available is not exactly true", Flag::other, "2.2", "2.2", "2.2", "2.2", false},
+        {"a version while available is unset", Flag::unset, "2.3", "2.2", "2.3", "2.2", false},
+        {"installed unknown", Flag::yes, "2.2", nullptr, "2.2", "확인 전", false},
+        {"an older one installed", Flag::yes, "2.3", "2.2", "2.3", "2.2", false},
+        {"up to date", Flag::yes, "2.2", "2.2", "2.2", "2.2", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Node& screen = updates_after([&](VeltranoUI& ui) {
-            ui.state.latest = read_release(parse(c.latest));
-            ui.state.settings = read_settings(parse(c.installed));
+        const Node screen = updates_after([&](ClientState& s) {
+            s.latest = Release{c.available, c.latest ? Shown(c.latest) : std::nullopt};
+            s.settings.installed_version = c.installed ? Shown(c.installed) : std::nullopt;
         });
         const Node* version = tile_value(screen, "사용 가능 버전");
         const Node* installed = tile_value(screen, "현재 설치 버전");
@@ -264,17 +274,17 @@ TEST_F(Updates, ReleaseTiles) {
 
 TEST_F(Updates, PreviousReleaseTile) {
     const struct {
-        const char* previous;
+        Release previous;
         const char* shown;
     } cases[] = {
-        {"{}", "조회 전"},
-        {R"({"available": false})", "보관된 이전 패치 없음"},
-        {R"({"available": null, "latest_version": "2.0"})", "2.0"},
-        {R"({"available": true, "version": "2.1", "latest_version": "2.0"})", "2.1"},
+        {{}, "조회 전"},
+        {{Flag::no, {}}, "보관된 이전 패치 없음"},
+        {{Flag::unset, "2.0"}, "2.0"},
+        {{Flag::yes, "2.1"}, "2.1"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.previous);
-        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.state.previous = read_release(parse(c.previous)); });
+        SCOPED_TRACE(c.shown);
+        const Node screen = updates_after([&](ClientState& s) { s.previous = c.previous; });
         EXPECT_EQ(must(tile_value(screen, "보관된 이전 버전")).value, c.shown);
     }
 }
@@ -282,7 +292,7 @@ TEST_F(Updates, PreviousReleaseTile) {
 TEST_F(Updates, PatchPanelNamesTheTargetAndThePrerequisites) {
     for (const char* selected : {"", "C:/Games/Tacticool"}) {
         SCOPED_TRACE(selected);
-        const Node& screen = updates_after([&](VeltranoUI& ui) { ui.state.selected_game = selected; });
+        const Node screen = updates_after([&](ClientState& s) { s.selected_game = selected; });
         const auto* items = panel_items(screen, kPatchPanel);
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(items->at(1).value, selected[0] ? selected : "설치 게임을 먼저 탐색하고 선택하세요.");
@@ -306,13 +316,19 @@ TEST_F(Updates, BlocksInOrderWithTheResultBanner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Change change = [&](VeltranoUI& ui) { ui.state.last_patch_result = c.result; };
-        const Node& screen = c.available ? updates_after(change) : offline_after(change);
+        const Change change = [&](ClientState& s) { s.last_patch_result = c.result; };
+        const Node screen = c.available ? updates_after(change) : offline_after(change);
         EXPECT_EQ(block_heads(screen), c.heads);
+        const Node* banner = banner_of(screen, ui::News::result);
+        EXPECT_EQ(banner != nullptr, c.result[0] != '\0');
+        if (banner != nullptr) {
+            EXPECT_EQ(first_text(*banner), c.result);
+        }
+        EXPECT_TRUE(announcing(screen, ui::News::notice).empty()) << "notices are the shell's";
     }
 }
 
-TEST_F(Updates, ResultBannerLooks) {
+TEST(PatchResultBanner, GreenForSuccessRedForFailure) {
     const struct {
         bool ok;
         const char* icon;
@@ -325,20 +341,20 @@ TEST_F(Updates, ResultBannerLooks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.icon);
-        const Node& screen = updates_after([&](VeltranoUI& ui) {
-            ui.state.last_patch_result = "결과 줄";
-            ui.state.last_patch_ok = c.ok;
-        });
-        const Node& banner = screen.children.at(0);
+        ClientState s = ready();
+        s.last_patch_result = "결과 줄\n\n\n\n둘째 줄";
+        s.last_patch_ok = c.ok;
+        const Node banner = views::patch_result_banner(s);
+        EXPECT_EQ(banner.announces, ui::News::result);
         EXPECT_EQ(banner.background, c.background);
         EXPECT_EQ(banner.border, (ui::Border{{1, 1, 1, 1}, c.border}));
-        const auto icons = find_all(banner, [](const Node& n) { return n.kind == Kind::icon; });
-        ASSERT_EQ(icons.size(), 1u);
-        EXPECT_EQ(icons[0]->icon, c.icon);
-        EXPECT_EQ(icons[0]->color, c.icon_color);
-        EXPECT_EQ(icons[0]->size, 22);
-        const Node* line = find_text(banner, "결과 줄");
-        ASSERT_NE(line, nullptr);
+        const auto marks = icons(banner);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->icon, c.icon);
+        EXPECT_EQ(marks[0]->color, c.icon_color);
+        EXPECT_EQ(marks[0]->size, 22);
+        const Node* line = find_text(banner, "결과 줄\n\n둘째 줄");
+        ASSERT_NE(line, nullptr) << "at most one blank line in a row";
         EXPECT_EQ(line->color, theme::WHITE);
         EXPECT_TRUE(line->bold);
     }

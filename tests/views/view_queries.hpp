@@ -1,9 +1,10 @@
 #pragma once
-// Reading the window's tree by its parts: the headline, the active screen, panels by their titles,
-// tiles by their labels, buttons by their labels. Views read only the controller's state, so most
-// tests set that state directly and render.
+// Reading a view's tree by what its parts are: panels by their titles, tiles by their labels,
+// banners by the news they announce, buttons by their labels.
 
-#include "tests/support/controller_fixture.hpp"
+#include "tests/views/recording_intents.hpp"
+#include "ui/node.hpp"
+#include "ui/testing/tree_queries.hpp"
 #include "ui/theme.hpp"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,6 @@ using ui::Kind;
 using ui::Node;
 using namespace ui::testing;
 
-// The scrolling column of the centre: headline, spacer, [notice], screen, spacer.
-inline Json parse(const char* text) { return Json::parse(text); }
-
-inline const Node* content_column(const Node& root) {
-    const auto found = find_all(root, [](const Node& n) { return n.kind == Kind::column && n.scroll; });
-    return found.empty() ? nullptr : found.front();
-}
-
-// The active screen's own tree (the last but one block of the content column).
-inline const Node& active_screen(const Node& root) {
-    static const Node none;
-    const Node* content = content_column(root);
-    if (content == nullptr || content->children.size() < 4) {
-        ADD_FAILURE() << "no content column";
-        return none;
-    }
-    return content->children[content->children.size() - 2];
-}
-
 // The first text shown inside `node`, or "" (names a block of a screen).
 inline std::string first_text(const Node& node) {
     const auto shown = texts(node);
@@ -50,11 +32,16 @@ inline std::vector<std::string> block_heads(const Node& screen) {
     return heads;
 }
 
-// The children of the panel whose title (first text) is `title`, or nullptr.
+// A box drawn around its content: a fill, a gradient or a frame.
+inline bool painted(const Node& n) {
+    return n.kind == Kind::container && (n.background || n.gradient || n.border);
+}
+
+// The controls of the panel titled `title` (a painted box around a column headed by that text), or
+// nullptr. The outermost such box: a panel's tiles are painted columns too.
 inline const std::vector<Node>* panel_items(const Node& root, std::string_view title) {
     for (const Node* n : all_nodes(root)) {
-        if (n->kind == Kind::container && n->background == theme::PANEL && n->children.size() == 1 &&
-            n->children[0].kind == Kind::column && first_text(*n) == title) {
+        if (painted(*n) && n->children.size() == 1 && n->children[0].kind == Kind::column && first_text(*n) == title) {
             return &n->children[0].children;
         }
     }
@@ -67,15 +54,34 @@ inline const Node* last_item(const Node& root, std::string_view panel_title) {
     return items == nullptr || items->empty() ? nullptr : &items->back();
 }
 
-// The value text of the tile labelled `label`, or nullptr.
+// The value text of the tile labelled `label` (a painted box around a label and a value), or nullptr.
 inline const Node* tile_value(const Node& root, std::string_view label) {
     for (const Node* n : all_nodes(root)) {
-        if (n->kind == Kind::column && n->children.size() == 2 && n->children[0].kind == Kind::text &&
-            n->children[0].value == label && n->children[1].kind == Kind::text) {
-            return &n->children[1];
+        if (!painted(*n) || n->children.size() != 1) continue;
+        const Node& content = n->children[0];
+        if (content.kind == Kind::column && content.children.size() == 2 && content.children[0].kind == Kind::text &&
+            content.children[0].value == label && content.children[1].kind == Kind::text) {
+            return &content.children[1];
         }
     }
     return nullptr;
+}
+
+// Every box that announces `news` (a notice or a result line).
+inline std::vector<const Node*> announcing(const Node& root, ui::News news) {
+    return find_all(root, [news](const Node& n) { return n.announces == news; });
+}
+
+// The one box announcing `news`, or nullptr when there is none; more than one fails the test.
+inline const Node* banner_of(const Node& root, ui::News news) {
+    const auto found = announcing(root, news);
+    EXPECT_LE(found.size(), 1u) << "more than one banner";
+    return found.empty() ? nullptr : found.front();
+}
+
+// The icons inside `node`.
+inline std::vector<const Node*> icons(const Node& node) {
+    return find_all(node, [](const Node& n) { return n.kind == Kind::icon; });
 }
 
 // The node behind `found`; a missing one fails the test and reads as an empty node.
@@ -118,39 +124,10 @@ inline const Node* offline_panel(const Node& root) {
     return boxes.empty() ? nullptr : boxes.back();
 }
 
-// A press re-renders and so frees the tree the pressed node lives in: act on a copy.
-inline void press_copy(const Node* node) {
-    ASSERT_NE(node, nullptr);
-    const Node keep = *node;
-    press(keep);
+// The scrolling column of the window's centre: headline, spacer, [notice], screen, spacer.
+inline const Node& content_column(const Node& root) {
+    const auto found = find_all(root, [](const Node& n) { return n.kind == Kind::column && n.scroll; });
+    return must(found.empty() ? nullptr : found.front());
 }
-
-class ViewTest : public ControllerTest {
-protected:
-    // Renders the current state and returns the whole window.
-    const Node& rendered() {
-        ui().render();
-        return screen();
-    }
-    // Opens screen `tab` (disarming and clearing the notice, as navigation does).
-    const Node& open(int tab) {
-        ui().switch_to(tab);
-        return active_screen(screen());
-    }
-    // Renders the current state and returns the active screen.
-    const Node& shown() { return active_screen(rendered()); }
-
-    // Signed in with a known release, a previous release and a chosen installation.
-    VeltranoUI& ready() {
-        auto& ui = make();
-        ui.state.status = read_status(Json::parse(R"({"authorized": true, "identity": "pilot"})"));
-        ui.state.settings = read_settings(Json::parse(R"({"installed_version": "2.1"})"));
-        ui.state.latest = read_release(Json::parse(R"({"available": true, "version": "2.2"})"));
-        ui.state.previous = read_release(Json::parse(R"({"available": true, "version": "2.1"})"));
-        ui.state.games = {{"Tacticool", "C:/Games/Tacticool"}};
-        ui.state.selected_game = "C:/Games/Tacticool";
-        return ui;
-    }
-};
 
 }  // namespace veltrano::testing
