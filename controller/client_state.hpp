@@ -58,6 +58,12 @@ struct ClientRelease {
     bool operator==(const ClientRelease&) const = default;
 };
 
+// The answer of `patch` or `downgrade`: the game patch it installed.
+struct InstalledPatch {
+    Shown version;  // unset when the backend does not say: the result line then names the checked release
+    bool operator==(const InstalledPatch&) const = default;
+};
+
 // One found installation of the game; `path` is its identity and never empty.
 struct GameEntry {
     std::string name;
@@ -114,6 +120,7 @@ AccountStatus read_status(const Json& data);
 Settings read_settings(const Json& data);
 Release read_release(const Json& data);
 ClientRelease read_client_release(const Json& data);
+InstalledPatch read_installed_patch(const Json& data);
 // The installations in a `discover` answer, in its order, duplicates kept. Malformed elements are
 // skipped one by one; a list of the wrong kind gives no entries.
 std::vector<GameEntry> read_games(const Json& data);

@@ -99,9 +99,9 @@ QCoro::Task<> VeltranoUI::install(const InstallAction& action) {
     }
 
     if (outcome.data) {
-        const Json& version = field(*outcome.data, "version");
-        const std::string installed = is_set(version) ? display_text(version) : release.version.value_or(std::string());
-        state.last_patch_result = action.success + installed + kSuccessTail;
+        const InstalledPatch installed = read_installed_patch(*outcome.data);
+        state.last_patch_result =
+            action.success + installed.version.value_or(release.version.value_or(std::string())) + kSuccessTail;
         state.last_patch_ok = true;
         state.notice.clear();
         state.notice_error = false;

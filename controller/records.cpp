@@ -48,6 +48,8 @@ ClientRelease read_client_release(const Json& data) {
     return release;
 }
 
+InstalledPatch read_installed_patch(const Json& data) { return InstalledPatch{shown(field(data, "version"))}; }
+
 std::vector<GameEntry> read_games(const Json& data) {
     // `locations` counts only when the key `games` is absent, whatever `games` holds.
     const Json& raw = has_key(data, "games") ? field(data, "games") : field(data, "locations");

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrano {
@@ -41,7 +42,11 @@ BackendProcess::BackendProcess(std::size_t max_line_bytes)
     });
     QObject::connect(p, &QProcess::finished, [this] {
         exited_ = true;
-        process_finished();
+        // What it wrote before it ended is taken in, then the stream ends: a grandchild may still
+        // hold the pipe, but nothing more is read from it.
+        take_available();
+        close_output_channel();
+        output_ended();
         changed();
     });
 }
@@ -94,9 +99,12 @@ QCoro::Task<bool> BackendProcess::write(QByteArray bytes, Seconds bound) {
     } cleared{bytes};
     if (input_closed_) co_return false;
     if (!exited_) {
-        send(bytes);
-        const bool flushed = co_await wait_until([this] { return all_sent() || write_error_ || exited_; }, bound);
-        if (!exited_) co_return flushed && all_sent() && !write_error_;
+        // Appended: bytes a timed-out write left behind still go first. A copy, never a share of the
+        // caller's array, so each clears its own.
+        outgoing_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        flush_input();
+        const bool flushed = co_await wait_until([this] { return outgoing_.empty() || write_error_ || exited_; }, bound);
+        if (!exited_) co_return flushed && outgoing_.empty() && !write_error_;
     }
     // A backend that has ended is not a failed write, whether or not it read the line before it
     // went (which of the two Qt reports first on Windows is a matter of timing): the read then
@@ -136,6 +144,13 @@ bool BackendProcess::drop_unasked_output() {
     return lines_.discard();
 }
 
+void BackendProcess::take_available() {
+    // Reading all there is each time keeps buffers small; the line buffer enforces the bound.
+    for (int block = 0; block < kReadBlocksPerTurn; ++block) {
+        if (!read_block()) return;
+    }
+}
+
 void BackendProcess::output_ended() {
     lines_.finish();
     changed();
@@ -144,6 +159,7 @@ void BackendProcess::output_ended() {
 void BackendProcess::input_failed() {
     write_error_ = true;
     input_closed_ = true;  // a broken pipe takes no more lines
+    outgoing_.clear();
 }
 
 void BackendProcess::read_failed() { read_error_ = true; }
@@ -153,6 +169,7 @@ bool BackendProcess::running() const { return process_->state() != QProcess::Not
 void BackendProcess::close_input() {
     input_closed_ = true;
     close_input_channel();
+    outgoing_.clear();
 }
 
 void BackendProcess::terminate() { process_->terminate(); }
@@ -160,5 +177,31 @@ void BackendProcess::terminate() { process_->terminate(); }
 void BackendProcess::kill() { process_->kill(); }
 
 qint64 BackendProcess::pid() const { return process_->processId(); }
+
+void BackendProcess::Outgoing::append(std::string_view bytes) {
+    if (bytes_.capacity() - bytes_.size() < bytes.size()) {
+        // Growing in place would let the old buffer go with the bytes still in it: what is unsent
+        // moves to a new buffer, and the old one is wiped before it goes.
+        std::vector<char> grown;
+        grown.reserve(bytes_.size() - taken_ + bytes.size());
+        const std::string_view rest = unsent();
+        grown.insert(grown.end(), rest.begin(), rest.end());
+        clear();
+        bytes_.swap(grown);
+    }
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
+void BackendProcess::Outgoing::sent(std::size_t count) {
+    taken_ += std::min(count, bytes_.size() - taken_);
+    // The last of them gone: the buffer is wiped and kept for the next line.
+    if (taken_ == bytes_.size()) clear();
+}
+
+void BackendProcess::Outgoing::clear() {
+    wipe_bytes(bytes_.data(), bytes_.size());
+    bytes_.clear();
+    taken_ = 0;
+}
 
 }  // namespace veltrano

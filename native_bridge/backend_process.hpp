@@ -3,10 +3,12 @@
 // the event loop. No call here blocks.
 //
 // How the bytes travel is the one seam, with one implementation per platform, each in its own file:
-// `UnixPipeProcess` and `WindowsPipeProcess` move them through pipes of our own. Both fill the same
-// line buffer and report the same events, so the bridge above cannot tell them apart. (Qt's own
-// process channels are not used: they close the output at its end without a word while the backend
-// runs, and on Windows they read ahead without any bound.)
+// `UnixPipeProcess` and `WindowsPipeProcess` move them through pipes of our own. What does not depend
+// on the platform is here: the queue of bytes on their way in, the cap on what one turn reads, the
+// end of the output once the process has ended. Both fill the same line buffer and report the same
+// events, so the bridge above cannot tell them apart. (Qt's own process channels are not used: they
+// close the output at its end without a word while the backend runs, and on Windows they read ahead
+// without any bound.)
 
 #include "line_codec.hpp"
 #include "timings.hpp"
@@ -22,8 +24,14 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace veltrano {
+
+// What is read from the backend's output at once.
+inline constexpr std::size_t kReadBlockBytes = 64 * 1024;
+// The most one turn of the event loop reads: a flooding backend must not starve the rest of it.
+inline constexpr int kReadBlocksPerTurn = 16;
 
 class BackendProcess {
 public:
@@ -77,33 +85,62 @@ protected:
     virtual bool prepare_channels(QProcess& process) = 0;
     // Right after QProcess::start() returned, whether or not the launch worked.
     virtual void channels_launched() = 0;
-    // Hands bytes to the backend's input; `all_sent` says when the last of them has gone.
-    virtual void send(const QByteArray& bytes) = 0;
-    virtual bool all_sent() const = 0;
+    // Hands the `unsent()` bytes to the system, as many as it takes now, and reports each part it
+    // took through `sent`; when the input can take more later, the implementation goes on by itself.
+    virtual void flush_input() = 0;
     virtual void close_input_channel() = 0;
-    // Takes in what the backend has written so far and notices the end of its output, without
-    // waiting for anything that is still to come.
-    virtual void take_available() = 0;
+    // Reads one block of output without waiting for anything that is still to come. True when a
+    // block came in and another may follow; false when nothing is there now, or when the output
+    // ended or failed (which it reports).
+    virtual bool read_block() = 0;
+    // Reads no more output: a grandchild may still hold the pipe once the backend has ended.
+    virtual void close_output_channel() = 0;
     // The system already holds the exit status (asked without waiting and without collecting it).
     virtual bool exit_status_ready() = 0;
-    // The process has ended: take what it wrote before and end the stream (a grandchild may still
-    // hold the pipe, but nothing more is read from it).
-    virtual void process_finished() = 0;
 
-    // What implementations report.
+    // What implementations report and use.
     void received(std::string_view bytes) { lines_.append(bytes); }
     void output_ended();
+    // The backend takes no more input: what is still queued is dropped.
     void input_failed();
     void read_failed();
     void changed() { changed_.notify(); }
+    // Takes in what the backend has written so far, at most kReadBlocksPerTurn blocks, and notices
+    // the end of its output.
+    void take_available();
+    // The bytes written and not yet taken by the system, oldest first; `sent` drops the first
+    // `count` of them once the system has taken them.
+    std::string_view unsent() const { return outgoing_.unsent(); }
+    void sent(std::size_t count) { outgoing_.sent(count); }
     QProcess& process() { return *process_; }
     const QProcess& process() const { return *process_; }
 
 private:
+    // The queue of bytes on their way to the backend's input. They may carry the password: every
+    // buffer that held them is wiped before it is let go, growing included.
+    class Outgoing {
+    public:
+        Outgoing() = default;
+        Outgoing(const Outgoing&) = delete;
+        Outgoing& operator=(const Outgoing&) = delete;
+        ~Outgoing() { clear(); }
+
+        void append(std::string_view bytes);
+        std::string_view unsent() const { return {bytes_.data() + taken_, bytes_.size() - taken_}; }
+        bool empty() const { return taken_ == bytes_.size(); }
+        void sent(std::size_t count);
+        void clear();
+
+    private:
+        std::vector<char> bytes_;  // past its size the buffer holds only zeros or nothing ever written
+        std::size_t taken_ = 0;    // the first bytes, which the system has taken
+    };
+
     QCoro::Task<bool> wait_until(std::function<bool()> ready, std::optional<Seconds> bound);
 
     std::unique_ptr<QProcess> process_;
     LineBuffer lines_;
+    Outgoing outgoing_;
     Wakeup changed_;
     bool started_ = false;
     bool failed_to_start_ = false;

@@ -1,7 +1,5 @@
 #include "unix_pipe_process.hpp"
 
-#include "wipe.hpp"
-
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -88,24 +86,17 @@ void UnixPipeProcess::channels_launched() {
     });
     output_notifier_ = std::make_unique<QSocketNotifier>(output_fd_, QSocketNotifier::Read);
     QObject::connect(output_notifier_.get(), &QSocketNotifier::activated, [this] {
-        drain();
+        take_available();
         changed();
     });
 }
 
-void UnixPipeProcess::send(const QByteArray& bytes) {
-    // Appended, not replaced: bytes a timed-out write left behind still go first. A copy of the
-    // bytes, never a share of the caller's array, so each clears its own.
-    pending_input_.append(bytes.constData(), bytes.size());
-    flush_input();
-}
-
 void UnixPipeProcess::flush_input() {
-    while (input_fd_ >= 0 && pending_offset_ < pending_input_.size()) {
-        const ssize_t n = write_without_sigpipe(input_fd_, pending_input_.constData() + pending_offset_,
-                                                static_cast<std::size_t>(pending_input_.size() - pending_offset_));
+    while (input_fd_ >= 0 && !unsent().empty()) {
+        const std::string_view bytes = unsent();
+        const ssize_t n = write_without_sigpipe(input_fd_, bytes.data(), bytes.size());
         if (n > 0) {
-            pending_offset_ += n;
+            sent(static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -119,15 +110,11 @@ void UnixPipeProcess::flush_input() {
         return;
     }
     if (input_notifier_) input_notifier_->setEnabled(false);
-    wipe(pending_input_);
-    pending_offset_ = 0;
 }
 
 void UnixPipeProcess::close_input_pipe() {
     input_notifier_.reset();
     close_fd(input_fd_);
-    wipe(pending_input_);
-    pending_offset_ = 0;
 }
 
 void UnixPipeProcess::close_output_pipe() {
@@ -135,30 +122,20 @@ void UnixPipeProcess::close_output_pipe() {
     close_fd(output_fd_);
 }
 
-void UnixPipeProcess::drain() {
-    // Reading everything each time keeps buffers small; the line buffer enforces the bound.
-    if (output_fd_ < 0) return;
-    char chunk[64 * 1024];
-    // A cap per turn keeps a flooding backend from starving the rest of the event loop.
-    for (int turn = 0; turn < 16; ++turn) {
-        const ssize_t n = ::read(output_fd_, chunk, sizeof chunk);
-        if (n > 0) {
-            received(std::string_view(chunk, static_cast<std::size_t>(n)));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        close_output_pipe();
-        if (n < 0) read_failed();  // not the end of the stream: the reader reports an input error
-        else output_ended();
-        return;
+bool UnixPipeProcess::read_block() {
+    if (output_fd_ < 0) return false;
+    char chunk[kReadBlockBytes];
+    const ssize_t n = ::read(output_fd_, chunk, sizeof chunk);
+    if (n > 0) {
+        received(std::string_view(chunk, static_cast<std::size_t>(n)));
+        return true;
     }
-}
-
-void UnixPipeProcess::process_finished() {
-    drain();
+    if (n < 0 && errno == EINTR) return true;  // tried again, within the same cap
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     close_output_pipe();
-    output_ended();
+    if (n < 0) read_failed();  // not the end of the stream: the reader reports an input error
+    else output_ended();
+    return false;
 }
 
 bool UnixPipeProcess::exit_status_ready() {

@@ -21,16 +21,13 @@ public:
 protected:
     bool prepare_channels(QProcess& process) override;
     void channels_launched() override;
-    void send(const QByteArray& bytes) override;
-    bool all_sent() const override { return pending_offset_ == pending_input_.size(); }
+    void flush_input() override;
     void close_input_channel() override { close_input_pipe(); }
-    void take_available() override { drain(); }
+    bool read_block() override;
+    void close_output_channel() override { close_output_pipe(); }
     bool exit_status_ready() override;
-    void process_finished() override;
 
 private:
-    void drain();
-    void flush_input();
     void close_input_pipe();
     void close_output_pipe();
 
@@ -40,8 +37,6 @@ private:
     int child_output_fd_ = -1;
     std::unique_ptr<QSocketNotifier> input_notifier_;
     std::unique_ptr<QSocketNotifier> output_notifier_;
-    QByteArray pending_input_;
-    qsizetype pending_offset_ = 0;
 };
 
 }  // namespace veltrano

@@ -2,7 +2,7 @@
 
 #include "wipe.hpp"
 
-#include "binary_search.hpp"
+#include "backend_search.hpp"
 #include "failures.hpp"
 #include "operations.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "async_lock.hpp"
 #include "backend_process.hpp"
-#include "binary_search.hpp"
+#include "backend_search.hpp"
 #include "bridge.hpp"
 #include "platform.hpp"
 #include "timings.hpp"

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <utility>
 #include <vector>
 
 namespace veltrano {
@@ -16,7 +15,7 @@ namespace veltrano {
 namespace {
 
 // What is read at once, and what the pipe holds before a writer waits.
-constexpr DWORD kBlockBytes = 64 * 1024;
+constexpr DWORD kBlockBytes = kReadBlockBytes;
 
 // A read that is due (bytes are there, or the pipe has broken) completes at once; the bound only
 // keeps a pipe that says otherwise from holding up the event loop.
@@ -96,7 +95,6 @@ struct WindowsPipeProcess::Pipes {
     PipeEnd output;  // the backend's standard output
     HANDLE backend_input = INVALID_HANDLE_VALUE;
     HANDLE backend_output = INVALID_HANDLE_VALUE;
-    QByteArray queued;  // input not yet handed to the system
     HANDLE process = nullptr;  // our own handle, to ask whether the backend has ended
 
     // What the launch hands to CreateProcess, alive until it has returned.
@@ -223,69 +221,59 @@ void WindowsPipeProcess::end_output(unsigned long error) {
     }
 }
 
-void WindowsPipeProcess::take_available() {
+bool WindowsPipeProcess::read_block() {
     // Only a read that is due is waited for, so none of these waits can last.
     PipeEnd& out = pipes_->output;
-    for (int block = 0; block < 16 && out.open(); ++block) {
-        if (!out.pending) {
-            start_read();
-            if (!out.pending) return;  // the pipe has ended
-        }
-        DWORD n = 0;
-        DWORD error = ERROR_SUCCESS;
-        if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
-            error = GetLastError();
-            if (error == ERROR_IO_INCOMPLETE) {
-                // The read still waits: it is due if bytes are waiting or the pipe has broken.
-                DWORD waiting = 0;
-                if (PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr)) {
-                    if (waiting == 0) return;
-                } else if (!is_end_of_pipe(GetLastError())) {
-                    return;
-                }
-                if (GetOverlappedResultEx(out.handle, &out.overlapped, &n, kDueReadMs, FALSE)) {
-                    error = ERROR_SUCCESS;
-                } else {
-                    error = GetLastError();
-                    if (error == WAIT_TIMEOUT || error == ERROR_IO_INCOMPLETE) return;
-                }
+    if (!out.open()) return false;
+    if (!out.pending) {
+        start_read();
+        if (!out.pending) return false;  // the pipe has ended
+    }
+    DWORD n = 0;
+    DWORD error = ERROR_SUCCESS;
+    if (!GetOverlappedResult(out.handle, &out.overlapped, &n, FALSE)) {
+        error = GetLastError();
+        if (error == ERROR_IO_INCOMPLETE) {
+            // The read still waits: it is due if bytes are waiting or the pipe has broken.
+            DWORD waiting = 0;
+            if (PeekNamedPipe(out.handle, nullptr, 0, nullptr, &waiting, nullptr)) {
+                if (waiting == 0) return false;
+            } else if (!is_end_of_pipe(GetLastError())) {
+                return false;
+            }
+            if (GetOverlappedResultEx(out.handle, &out.overlapped, &n, kDueReadMs, FALSE)) {
+                error = ERROR_SUCCESS;
+            } else {
+                error = GetLastError();
+                if (error == WAIT_TIMEOUT || error == ERROR_IO_INCOMPLETE) return false;
             }
         }
-        out.pending = false;
-        if (error != ERROR_SUCCESS) {
-            end_output(error);
-            return;
-        }
-        received(std::string_view(out.buffer.constData(), n));
     }
+    out.pending = false;
+    if (error != ERROR_SUCCESS) {
+        end_output(error);
+        return false;
+    }
+    received(std::string_view(out.buffer.constData(), n));
+    // The next read is in flight whether or not this turn takes another block.
     start_read();
+    return true;
 }
+
+void WindowsPipeProcess::close_output_channel() { pipes_->output.close(); }
 
 bool WindowsPipeProcess::exit_status_ready() {
     // The end of the output is no sign here: under Wine the pipe breaks only some time after the exit.
     return pipes_->process && WaitForSingleObject(pipes_->process, 0) == WAIT_OBJECT_0;
 }
 
-void WindowsPipeProcess::process_finished() {
-    take_available();
-    pipes_->output.close();
-    output_ended();
-}
-
-void WindowsPipeProcess::send(const QByteArray& bytes) {
-    // Appended: bytes a timed-out write left behind still go first. A copy, never a share of the
-    // caller's array, so each clears its own.
-    pipes_->queued.append(bytes.constData(), bytes.size());
-    flush_input();
-}
-
-bool WindowsPipeProcess::all_sent() const { return !pipes_->input.pending && pipes_->queued.isEmpty(); }
-
 void WindowsPipeProcess::flush_input() {
-    Pipes& p = *pipes_;
-    PipeEnd& in = p.input;
-    if (!in.open() || in.pending || p.queued.isEmpty()) return;
-    in.buffer = std::exchange(p.queued, QByteArray());
+    PipeEnd& in = pipes_->input;
+    const std::string_view bytes = unsent();
+    if (!in.open() || in.pending || bytes.empty()) return;
+    // A copy of its own for the system to write from while more may be queued; the queue keeps
+    // the bytes until the system has taken them.
+    in.buffer = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     in.arm();
     if (WriteFile(in.handle, in.buffer.constData(), static_cast<DWORD>(in.buffer.size()), nullptr, &in.overlapped) ||
         GetLastError() == ERROR_IO_PENDING) {
@@ -294,36 +282,30 @@ void WindowsPipeProcess::flush_input() {
     }
     // The backend takes no more input.
     in.close();
-    wipe(p.queued);
     input_failed();
     changed();
 }
 
 void WindowsPipeProcess::write_completed() {
-    Pipes& p = *pipes_;
-    PipeEnd& in = p.input;
+    PipeEnd& in = pipes_->input;
     if (!in.pending) return;
     DWORD n = 0;
     if (!GetOverlappedResult(in.handle, &in.overlapped, &n, FALSE)) {
         if (GetLastError() == ERROR_IO_INCOMPLETE) return;
         in.pending = false;
         in.close();
-        wipe(p.queued);
         input_failed();
         changed();
         return;
     }
     in.pending = false;
-    if (n < static_cast<DWORD>(in.buffer.size())) p.queued.prepend(in.buffer.constData() + n, in.buffer.size() - n);
     wipe(in.buffer);
+    sent(n);  // what the system did not take stays first in the queue
     flush_input();
     changed();
 }
 
-void WindowsPipeProcess::close_input_channel() {
-    pipes_->input.close();
-    wipe(pipes_->queued);
-}
+void WindowsPipeProcess::close_input_channel() { pipes_->input.close(); }
 
 std::unique_ptr<BackendProcess> make_backend_process(std::size_t max_line_bytes) {
     return std::make_unique<WindowsPipeProcess>(max_line_bytes);

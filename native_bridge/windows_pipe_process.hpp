@@ -23,19 +23,17 @@ public:
 protected:
     bool prepare_channels(QProcess& process) override;
     void channels_launched() override;
-    void send(const QByteArray& bytes) override;
-    bool all_sent() const override;
+    void flush_input() override;
     void close_input_channel() override;
-    void take_available() override;
+    bool read_block() override;
+    void close_output_channel() override;
     bool exit_status_ready() override;
-    void process_finished() override;
 
 private:
     struct Pipes;  // the Windows handles, kept out of this header
     void start_read();
     void read_completed();
     void end_output(unsigned long error);
-    void flush_input();
     void write_completed();
 
     std::unique_ptr<Pipes> pipes_;

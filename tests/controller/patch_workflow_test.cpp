@@ -166,6 +166,8 @@ TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
          "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.", true},
         {"rollback names the previous record", true, {Kind::data, Json::parse(R"({"version": ""})"), ""},
          "✓ 다운그레이드 완료 — 2.1 설치됨. 게임을 실행할 수 있습니다.", true},
+        {"a version that is no text reads as shown", false, {Kind::data, Json::parse(R"({"version": 2.5})"), ""},
+         "✓ 패치 완료 — 2.5 설치됨. 게임을 실행할 수 있습니다.", true},
         {"refusal repeats the notice", false, {Kind::rejected, Json::object(), "게임이 실행 중입니다."},
          "✗ 패치 실패 — 게임이 실행 중입니다.", false},
         {"empty refusal falls back", true, {Kind::rejected, Json::object(), ""},
@@ -181,6 +183,31 @@ TEST_F(PatchWorkflow, ResultLinesNameTheRightVersionOrFailure) {
         EXPECT_EQ(ui.state.last_patch_result, c.line);
         EXPECT_EQ(ui.state.last_patch_ok, c.ok);
         EXPECT_FALSE(ui.state.patch_running || ui.state.downgrade_running);
+    }
+}
+
+TEST(InstalledPatch, NamesTheVersionOnlyWhenItIsSet) {
+    const struct {
+        const char* data;
+        Shown version;
+    } cases[] = {
+        {R"({"version": "2.2-hotfix", "installed": true})", "2.2-hotfix"},
+        {R"({})", std::nullopt},
+        {R"({"latest_version": "2.2"})", std::nullopt},
+        {R"({"version": null})", std::nullopt},
+        {R"({"version": ""})", std::nullopt},
+        {R"({"version": 0})", std::nullopt},
+        {R"({"version": false})", std::nullopt},
+        {R"({"version": 3})", "3"},
+        {R"({"version": true})", "true"},
+        {R"({"version": ["2.2"]})", R"(["2.2"])"},
+        {R"({"version": {"major": 2}})", R"({"major":2})"},
+        {R"("2.2")", std::nullopt},
+        {R"([{"version": "2.2"}])", std::nullopt},
+        {R"(null)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read_installed_patch(Json::parse(c.data)), InstalledPatch{c.version}) << c.data;
     }
 }
 

@@ -295,6 +295,24 @@ TEST(WindowsBridge, WriteFailuresStopTheProcess) {
     }
 }
 
+TEST(WindowsBridge, LinesLargerThanThePipeHoldsArriveWholeAndInOrder) {
+    // Each line goes out over many turns, in parts the system takes as it can; the queue must keep
+    // its place across them and from one line to the next.
+    SimScenario sim(Json::object());
+    auto bridge = sim_bridge();
+    std::string expected;
+    for (int id = 1; id <= 3; ++id) {
+        Json args = Json::object();
+        args["blob"] = std::string((1 << 20) + id * 4099, static_cast<char>('a' + id));
+        const auto outcome = call(bridge, "set-auto", args);
+        ASSERT_EQ(outcome.kind, "ok") << "request " << id << ": " << outcome.text;
+        expected += "{\"id\":" + std::to_string(id) + ",\"op\":\"set-auto\",\"args\":" + args.dump() + "}\n";
+    }
+    await(bridge.close());
+    EXPECT_TRUE(sim.received() == expected + "{\"id\": 4, \"op\": \"quit\", \"args\": {}}\n")
+        << "received " << sim.received().size() << " bytes, expected " << expected.size() << " and the quit line";
+}
+
 TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
     // Plain operations wait `timeout`; medium and long ones at least their floors. An answer within
     // a floor leaves the backend's start (ids 3 and 6 go to a fresh one) time to spare, under Wine too.

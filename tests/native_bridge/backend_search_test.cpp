@@ -1,4 +1,4 @@
-#include "native_bridge/binary_search.hpp"
+#include "native_bridge/backend_search.hpp"
 #include "tests/support/system.hpp"
 
 #include <QDir>
@@ -23,7 +23,7 @@ QString lower_first(QString text) {
     return text;
 }
 
-class BinarySearch : public ::testing::Test {
+class BackendSearch : public ::testing::Test {
 protected:
     QString path(const QString& relative) const { return QDir(root.path()).filePath(relative); }
     QString canonical(const QString& relative) const { return QFileInfo(path(relative)).canonicalFilePath(); }
@@ -35,13 +35,13 @@ protected:
     QTemporaryDir root;
 };
 
-TEST_F(BinarySearch, OnlyWindowsSearches) {
+TEST_F(BackendSearch, OnlyWindowsSearches) {
     touch(path("app/VELTRANO.Client.exe"));
     EXPECT_FALSE(find_windows_binary(Platform::other, places()));
     EXPECT_EQ(find_windows_binary(Platform::windows, places()), canonical("app/VELTRANO.Client.exe"));
 }
 
-TEST_F(BinarySearch, OverrideIsTrimmedAndUnquoted) {
+TEST_F(BackendSearch, OverrideIsTrimmedAndUnquoted) {
     touch(path("my tools/veltrano.CLIENT.exe"));
     touch(path("other/backend.exe"));
     QDir().mkpath(path("dir/VELTRANO.Client.exe"));
@@ -67,7 +67,7 @@ TEST_F(BinarySearch, OverrideIsTrimmedAndUnquoted) {
     }
 }
 
-TEST_F(BinarySearch, DevelopmentFoldersOnlyWhenAskedAndInOrder) {
+TEST_F(BackendSearch, DevelopmentFoldersOnlyWhenAskedAndInOrder) {
     const QString release = "desktop/Halbrook.Companion/bin/Release/net8.0-windows/VELTRANO.Client.exe";
     const QString debug = "desktop/Halbrook.Companion/bin/Debug/net8.0-windows/VELTRANO.Client.exe";
     touch(path(debug));
@@ -78,7 +78,7 @@ TEST_F(BinarySearch, DevelopmentFoldersOnlyWhenAskedAndInOrder) {
     EXPECT_EQ(find_windows_binary(Platform::windows, places({}, true)), canonical("desktop/releases/VELTRANO.Client.exe"));
 }
 
-TEST_F(BinarySearch, ResolvesLinks) {
+TEST_F(BackendSearch, ResolvesLinks) {
     touch(path("real/VELTRANO.Client.exe"));
     if (!testing::make_directory_link(path("real"), path("app"))) {
         GTEST_SKIP() << "no symbolic link could be made here (Windows needs Developer Mode or elevation; "

@@ -1,4 +1,4 @@
-#include "binary_search.hpp"
+#include "backend_search.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
