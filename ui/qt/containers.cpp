@@ -11,28 +11,7 @@
 
 namespace veltrano::ui::qt {
 
-void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height) {
-    if (width) {
-        widget->setFixedWidth(px(*width));
-    } else {
-        widget->setMinimumWidth(0);
-        widget->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    if (height) {
-        widget->setFixedHeight(px(*height));
-    } else {
-        widget->setMinimumHeight(0);
-        widget->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-}
-
 namespace {
-void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
-    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
-        fix_size(widget, now.width, now.height);
-    }
-}
-
 // A slim rounded handle on a faint track, in the page's colours, instead of the style's grey bar:
 // the track in the outline colour, the handle in the muted text colour, brighter under the pointer
 // and in the accent while dragged.
@@ -231,7 +210,7 @@ void BoxWidget::show_node(const Node* before, const Node& now) {
         if (layout_->contentsMargins() != margins) layout_->setContentsMargins(margins);
     }
     fit_fixed_size(this, before, now);
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
 }
 
 void BoxWidget::bind(const Node& now) {

@@ -56,6 +56,8 @@ void set_text_font(QWidget* widget, double size, bool bold) {
     widget->setFont(font);
 }
 
+bool pointed_at(const QWidget* widget) { return widget->isEnabled() && widget->underMouse(); }
+
 // ---- TextLabel
 
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
@@ -76,9 +78,7 @@ void TextLabel::show_node(const Node* before, const Node& now) {
     }
     if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
     if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
-    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
-        fix_size(this, now.width, now.height);
-    }
+    fit_fixed_size(this, before, now);
 }
 
 namespace {
@@ -219,15 +219,8 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
     ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
     two_step_ = now.two_step;
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
-    if (before ? before->width != now.width : now.width.has_value()) {
-        if (now.width) {
-            setFixedWidth(px(*now.width));
-        } else {
-            setMinimumWidth(0);
-            setMaximumWidth(QWIDGETSIZE_MAX);
-        }
-    }
+    sync_enabled(this, now);
+    fit_fixed_size(this, before, now);
     if (resized) updateGeometry();
     update();
 }
@@ -358,7 +351,7 @@ void SwitchToggle::show_node(const Node* before, const Node& now) {
     on_ = now.on;
     active_ = color_of(now.active_color, palette().color(QPalette::Highlight));
     ink_ = color_of(now.color, palette().color(QPalette::WindowText));
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     update();
 }
 
@@ -559,7 +552,7 @@ void FieldCombo::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(focused ? palette().color(QPalette::Highlight) : (line_.isValid() ? line_ : palette().color(QPalette::Mid)),
                         focused ? 2 : 1));
     painter.drawRoundedRect(focused ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, kFieldRadius, kFieldRadius);
-    if (!focused && isEnabled() && underMouse()) paint_hover_line(painter, QRectF(rect()), kFieldRadius, palette().color(QPalette::Text));
+    if (!focused && pointed_at(this)) paint_hover_line(painter, QRectF(rect()), kFieldRadius, palette().color(QPalette::Text));
 
     constexpr int arrow = 24;
     const QColor muted = palette().color(QPalette::PlaceholderText);
@@ -625,7 +618,7 @@ void Dropdown::show_node(const Node* before, const Node& now) {
     }
     if (new_options || before->selected_key != now.selected_key) select(now.selected_key);
     combo_->set_colors(color_of(now.fill), color_of(now.border_color));
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     if (before ? before->width != now.width : now.width.has_value()) {
         preferred_width_ = now.width ? std::optional<int>(px(*now.width)) : std::nullopt;
         setMinimumWidth(0);

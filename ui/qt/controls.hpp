@@ -20,6 +20,9 @@ namespace veltrano::ui::qt {
 // Applies a text node's size and weight (400 or 700 only) to a font.
 void set_text_font(QWidget* widget, double size, bool bold);
 
+// Whether the pointer rests on an enabled control: what the hover looks of every control read.
+bool pointed_at(const QWidget* widget);
+
 // A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
 // too long for its line, so a long word from outside never widens the window; or, in places that
 // hold one line, it is cut with an ellipsis. It lays itself out (a QLabel only in name, for the

@@ -122,7 +122,7 @@ void NavigationBar::show_node(const Node* before, const Node& now) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         items_[i]->show_destination(now.destinations[i], static_cast<int>(i) == now.selected_index);
     }
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     (void)before;
     update();
 }
