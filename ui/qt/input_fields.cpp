@@ -110,10 +110,7 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
     // Every change of the text, whatever made it; the model's own, applied in bind(), is not reported.
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (applying_) return;
-        std::string now = text.toStdString();
-        if (now == shown_) return;
-        shown_ = std::move(now);
-        model_->edit(shown_);
+        model_->edit(text.toStdString());
         update();
     });
     connect(edit_, &QLineEdit::returnPressed, this, [this] { model_->submit(); });
@@ -122,9 +119,8 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
 }
 
 void TextFieldView::apply_model_text() {
-    shown_ = model_->text();
     applying_ = true;
-    edit_->setText(QString::fromStdString(shown_));
+    edit_->setText(QString::fromStdString(model_->text()));
     applying_ = false;
 }
 
@@ -169,7 +165,8 @@ void TextFieldView::show_node(const Node*, const Node& now) {
 }
 
 void TextFieldView::bind(const Node&) {
-    if (model_->text() != shown_) {
+    // Compared as the edit holds it: a text that is not valid UTF-8 is not taken in again each time.
+    if (edit_->text() != QString::fromStdString(model_->text())) {
         apply_model_text();
         update();
     }

@@ -67,8 +67,6 @@ private:
     SlotStyle style_;
     bool styled_ = false;
     QColor fill_, line_, focus_line_;
-    // The text the edit shows, as last written by either side.
-    std::string shown_;
     // The model's text is being put in the edit: not a change to report back.
     bool applying_ = false;
     // A deletion of the shown password selects for a moment; that selection is left alone.
