@@ -101,14 +101,14 @@ TEST_F(ControlsTest, SwitchReportsThePositionAskedForAndMovesOnlyWithTheNode) {
 
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(asked, std::vector<bool>{true});
-    EXPECT_FALSE(widget->is_on());
+    EXPECT_FALSE(widget->isChecked());
 
     render(tree(true));
-    EXPECT_TRUE(widget->is_on());
+    EXPECT_TRUE(widget->isChecked());
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_Space);
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(widget->is_on());
+    EXPECT_TRUE(widget->isChecked());
 }
 
 TEST_F(ControlsTest, DropdownReportsOnlyTheUsersChoices) {

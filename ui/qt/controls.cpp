@@ -16,10 +16,6 @@ namespace veltrano::ui::qt {
 
 namespace {
 
-bool is_activation_key(const QKeyEvent* event) {
-    return !event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
-}
-
 void set_ink(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -57,6 +53,77 @@ void set_text_font(QWidget* widget, double size, bool bold) {
 }
 
 bool pointed_at(const QWidget* widget) { return widget->isEnabled() && widget->underMouse(); }
+
+// ---- Pressable
+
+Pressable::Pressable(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Pressable::press() {
+    pressing(0);
+    click();
+}
+
+void Pressable::set_label(const QString& label) {
+    if (label == text()) return;
+    setText(label);
+    // Labels come from outside: setText made any '&' in them a shortcut, which nothing here offers.
+    setShortcut(QKeySequence());
+}
+
+bool Pressable::held() const { return pressable() && isEnabled() && isDown(); }
+
+bool Pressable::hovered() const { return pressable() && pointed_at(this); }
+
+bool Pressable::set_veil(QPainter& painter, int over, int down) const {
+    if (!held() && !hovered()) return false;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, held() ? down : over));
+    return true;
+}
+
+void Pressable::mousePressEvent(QMouseEvent* event) {
+    // A double click's second press arrives here too (as the double-click event).
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) pressing(event->timestamp());
+    QAbstractButton::mousePressEvent(event);
+}
+
+void Pressable::keyPressEvent(QKeyEvent* event) {
+    // Without a press to make, keys go on to the parent, as a plain widget's would.
+    if (!pressable()) {
+        event->ignore();
+        return;
+    }
+    const int key = event->key();
+    if (!event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        pressing(event->timestamp());
+        click();
+        return;
+    }
+    // Space presses on its release; a held key's repeats press nothing.
+    if (key == Qt::Key_Space && !event->isAutoRepeat()) pressing(event->timestamp());
+    QAbstractButton::keyPressEvent(event);
+}
+
+void Pressable::keyReleaseEvent(QKeyEvent* event) {
+    if (!pressable()) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
+}
+
+void Pressable::enterEvent(QEnterEvent* event) {
+    if (pressable()) update();
+    QAbstractButton::enterEvent(event);
+}
+
+void Pressable::leaveEvent(QEvent* event) {
+    if (pressable()) update();
+    QAbstractButton::leaveEvent(event);
+}
 
 // ---- TextLabel
 
@@ -192,9 +259,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
 
 // ---- FilledButton
 
-FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+FilledButton::FilledButton(QWidget* parent) : Pressable(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, true);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -208,7 +273,7 @@ FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
 void FilledButton::show_node(const Node* before, const Node& now) {
     bool resized = false;
     if (!before || before->value != now.value) {
-        label_ = QString::fromStdString(now.value);
+        set_label(QString::fromStdString(now.value));
         shaped_ready_ = false;
         resized = true;
     }
@@ -227,7 +292,7 @@ void FilledButton::show_node(const Node* before, const Node& now) {
 
 const QStaticText& FilledButton::shaped_label() const {
     if (!shaped_ready_) {
-        shaped_.setText(label_);
+        shaped_.setText(text());
         shaped_.setTextFormat(Qt::PlainText);
         shaped_.prepare(QTransform(), font());
         shaped_ready_ = true;
@@ -251,9 +316,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     // A hovered button leans towards the accent and takes a light line round it; a pressed one is
     // darker. A lighter shade alone would look like the disabled fill.
-    const bool pointed = isEnabled() && (underMouse() || isDown());
+    const bool pointed = hovered() || held();
     QColor fill = fill_;
-    if (isEnabled() && isDown()) {
+    if (held()) {
         fill = darker_by(fill, 0.12);
     } else if (pointed) {
         fill = mixed(fill, palette().color(QPalette::Highlight), 0.14);
@@ -303,52 +368,22 @@ bool FilledButton::counts() {
     return true;
 }
 
-void FilledButton::mousePressEvent(QMouseEvent* event) {
-    // A double click's second press arrives here too (as the double-click event).
-    if (event->button() == Qt::LeftButton) press_at_ = event->timestamp();
-    QAbstractButton::mousePressEvent(event);
-}
-
-void FilledButton::keyPressEvent(QKeyEvent* event) {
-    if (is_activation_key(event)) {
-        press_at_ = event->timestamp();
-        click();
-        return;
-    }
-    // Space presses on its release; a held key's repeats press nothing.
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) press_at_ = event->timestamp();
-    QAbstractButton::keyPressEvent(event);
-}
-
-void FilledButton::enterEvent(QEnterEvent* event) {
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FilledButton::leaveEvent(QEvent* event) {
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---- SwitchToggle
 
-SwitchToggle::SwitchToggle(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+SwitchToggle::SwitchToggle(QWidget* parent) : Pressable(parent) {
+    setCheckable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, false);
+    // The click left the position as it was (nextCheckState): the handler hears the other one.
     connect(this, &QAbstractButton::clicked, this, [this] {
         const auto handler = on_toggle_;
-        if (handler) handler(!on_);
+        if (handler) handler(!isChecked());
     });
 }
 
 void SwitchToggle::show_node(const Node* before, const Node& now) {
-    if (!before || before->label != now.label) {
-        label_ = QString::fromStdString(now.label);
-        updateGeometry();
-    }
-    on_ = now.on;
+    if (!before || before->label != now.label) set_label(QString::fromStdString(now.label));
+    if (isChecked() != now.on) setChecked(now.on);
     active_ = color_of(now.active_color, palette().color(QPalette::Highlight));
     ink_ = color_of(now.color, palette().color(QPalette::WindowText));
     sync_enabled(this, now);
@@ -356,7 +391,8 @@ void SwitchToggle::show_node(const Node* before, const Node& now) {
 }
 
 QSize SwitchToggle::sizeHint() const {
-    const int text = label_.isEmpty() ? 0 : kSwitchGap + fontMetrics().horizontalAdvance(label_);
+    const QString label = text();
+    const int text = label.isEmpty() ? 0 : kSwitchGap + fontMetrics().horizontalAdvance(label);
     return {4 + kTrackWidth + text, std::max(kSwitchHeight, fontMetrics().height())};
 }
 
@@ -365,56 +401,35 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.38);
 
+    const bool on = isChecked();
     const QColor idle = palette().color(QPalette::PlaceholderText);
     const QRectF track(2, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     const qreal radius = kTrackHeight / 2.0;
-    if (on_) {
+    if (on) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(active_);
     } else {
         painter.setPen(QPen(idle, 2));
         painter.setBrush(Qt::NoBrush);
     }
-    painter.drawRoundedRect(on_ ? track : track.adjusted(1, 1, -1, -1), radius, radius);
+    painter.drawRoundedRect(on ? track : track.adjusted(1, 1, -1, -1), radius, radius);
 
-    const qreal thumb = on_ ? 16 : 12;
-    const QPointF centre(on_ ? track.right() - radius : track.left() + radius, track.center().y());
-    if (isEnabled() && (underMouse() || isDown())) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, isDown() ? 28 : 16));
-        painter.drawEllipse(centre, radius + 4, radius + 4);
-    }
+    const qreal thumb = on ? 16 : 12;
+    const QPointF centre(on ? track.right() - radius : track.left() + radius, track.center().y());
+    if (set_veil(painter, 16, 28)) painter.drawEllipse(centre, radius + 4, radius + 4);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on_ ? palette().color(QPalette::Window) : idle);
+    painter.setBrush(on ? palette().color(QPalette::Window) : idle);
     painter.drawEllipse(centre, thumb / 2, thumb / 2);
 
-    if (!label_.isEmpty()) {
+    if (!text().isEmpty()) {
         painter.setPen(ink_);
         const int x = static_cast<int>(track.right()) + kSwitchGap;
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
     if (shows_focus_ring(this)) {
         painter.setOpacity(1);
         paint_focus_ring(painter, track.adjusted(-4, -4, 4, 4), radius + 4, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
     }
-}
-
-void SwitchToggle::keyPressEvent(QKeyEvent* event) {
-    if (is_activation_key(event)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void SwitchToggle::enterEvent(QEnterEvent* event) {
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SwitchToggle::leaveEvent(QEvent* event) {
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 // ---- FieldCombo
