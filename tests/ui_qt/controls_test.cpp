@@ -8,7 +8,10 @@
 #include "ui/qt/navigation_bar.hpp"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+
+#include <map>
 
 namespace veltrano::ui::qt::testing {
 namespace {
@@ -30,6 +33,84 @@ TEST_F(ControlsTest, ClickableContainerTakesClicksAndKeys) {
     box->setFocus();
     for (const auto key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(box, key);
     EXPECT_EQ(clicks, 4);
+}
+
+// Every pressable kind takes the keys as a button does: Enter on its press, Space on its release,
+// a held key's repeats never.
+TEST_F(ControlsTest, PressableControlsTakeKeysAsAButtonDoes) {
+    std::map<std::string, int> presses;
+    Node button;
+    button.kind = Kind::button;
+    button.value = "새로고침";
+    button.on_click = [&] { ++presses["button"]; };
+    Node toggle;
+    toggle.kind = Kind::switch_toggle;
+    toggle.label = "자동 실행";
+    toggle.on_toggle = [&](bool) { ++presses["switch"]; };
+    Node box = container(text("설정", 14, "#95ADC7", false));
+    box.on_click = [&] { ++presses["box"]; };
+    Node bar;
+    bar.kind = Kind::navigation_bar;
+    bar.destinations = {{"DASHBOARD_OUTLINED", "대시보드"}, {"SETTINGS_OUTLINED", "설정"}};
+    bar.on_navigate = [&](int) { ++presses["item"]; };
+    render(column({button, toggle, box, bar}));
+
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"button", shown<FilledButton>().at(0)},
+        {"switch", shown<SwitchToggle>().at(0)},
+        {"box", shown<BoxWidget>().at(0)},
+        {"item", page.window()->findChildren<NavigationItem*>().at(0)},
+    };
+    const auto send = [](QWidget* to, QEvent::Type type, Qt::Key key, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const auto& [name, widget] : controls) {
+        widget->setFocus();
+        ASSERT_TRUE(widget->hasFocus()) << name;
+        send(widget, QEvent::KeyPress, Qt::Key_Return, false);
+        EXPECT_EQ(presses[name], 1) << name << ": Return presses at once";
+        send(widget, QEvent::KeyPress, Qt::Key_Return, true);
+        send(widget, QEvent::KeyPress, Qt::Key_Enter, true);
+        send(widget, QEvent::KeyRelease, Qt::Key_Return, false);
+        EXPECT_EQ(presses[name], 1) << name << ": a held Enter's repeats press nothing";
+        send(widget, QEvent::KeyPress, Qt::Key_Space, false);
+        send(widget, QEvent::KeyPress, Qt::Key_Space, true);
+        EXPECT_EQ(presses[name], 1) << name << ": Space waits for its release";
+        send(widget, QEvent::KeyRelease, Qt::Key_Space, false);
+        EXPECT_EQ(presses[name], 2) << name << ": and presses then";
+    }
+}
+
+// Labels are shown as they are: an '&' in one neither names a shortcut nor leaves the name.
+TEST_F(ControlsTest, AnAmpersandInALabelIsText) {
+    Node button;
+    button.kind = Kind::button;
+    button.value = "확인 & 실행";
+    Node other = button;
+    other.value = "&Apply";
+    render(row({button, other}));
+    for (FilledButton* b : shown<FilledButton>()) {
+        EXPECT_TRUE(b->shortcut().isEmpty()) << b->text().toStdString();
+        EXPECT_EQ(b->pressable_name(), b->text());
+    }
+}
+
+// A box without a click handler is no button: clicks and keys pass through it to what holds it.
+TEST_F(ControlsTest, APlainBoxInsideAClickableOnePassesPressesOn) {
+    int clicks = 0;
+    Node outer = container(container(text("안쪽", 14, "#95ADC7", false)));
+    outer.padding = {12, 10, 12, 10};
+    outer.on_click = [&] { ++clicks; };
+    render(column({outer}));
+    QTest::mouseClick(label("안쪽"), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    const auto boxes = shown<BoxWidget>();
+    ASSERT_EQ(boxes.size(), 2u);
+    BoxWidget* inner = boxes[0]->pressable() ? boxes[1] : boxes[0];
+    EXPECT_FALSE(inner->pressable());
+    EXPECT_EQ(inner->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(ControlsTest, FilledButtonRunsItsHandlerUnlessDisabled) {
@@ -101,14 +182,14 @@ TEST_F(ControlsTest, SwitchReportsThePositionAskedForAndMovesOnlyWithTheNode) {
 
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(asked, std::vector<bool>{true});
-    EXPECT_FALSE(widget->is_on());
+    EXPECT_FALSE(widget->isChecked());
 
     render(tree(true));
-    EXPECT_TRUE(widget->is_on());
+    EXPECT_TRUE(widget->isChecked());
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_Space);
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(widget->is_on());
+    EXPECT_TRUE(widget->isChecked());
 }
 
 TEST_F(ControlsTest, DropdownReportsOnlyTheUsersChoices) {

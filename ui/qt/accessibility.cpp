@@ -1,5 +1,6 @@
 #include "accessibility.hpp"
 
+#include "controls.hpp"
 #include "graphics.hpp"
 
 #include <QAccessibleWidget>
@@ -12,29 +13,31 @@ namespace veltrano::ui::qt {
 
 namespace {
 
+// Qt's own interface for buttons presses later (animateClick), has no press action for a checkable
+// button and strips '&' from names; this one reads the control as it is and presses it at once.
 class PressableInterface final : public QAccessibleWidget {
 public:
-    PressableInterface(QWidget* widget, Pressable* pressable) : QAccessibleWidget(widget), pressable_(pressable) {}
+    explicit PressableInterface(Pressable* control) : QAccessibleWidget(control), control_(control) {}
 
     QAccessible::Role role() const override {
-        return pressable_->pressable() ? pressable_->pressable_role() : QAccessible::Pane;
+        return control_->pressable() ? control_->pressable_role() : QAccessible::Pane;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString set = widget()->accessibleName();
-            return set.isEmpty() ? pressable_->pressable_name() : set;
+            return set.isEmpty() ? control_->pressable_name() : set;
         }
         return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        if (const auto on = pressable_->toggle_state()) {
+        if (control_->isCheckable()) {
             s.checkable = true;
-            s.checked = *on;
+            s.checked = control_->isChecked();
         }
-        if (pressable_->selected()) {
+        if (control_->selected()) {
             s.selectable = true;
             s.selected = true;
         }
@@ -43,23 +46,23 @@ public:
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (pressable_->pressable()) {
+        if (control_->pressable()) {
             names.prepend(pressAction());
-            if (pressable_->toggle_state()) names.append(toggleAction());
+            if (control_->isCheckable()) names.append(toggleAction());
         }
         return names;
     }
 
     void doAction(const QString& name) override {
-        if ((name == pressAction() || name == toggleAction()) && pressable_->pressable()) {
-            if (widget()->isEnabled()) pressable_->press();
+        if ((name == pressAction() || name == toggleAction()) && control_->pressable()) {
+            if (widget()->isEnabled()) control_->press();
             return;
         }
         QAccessibleWidget::doAction(name);
     }
 
 private:
-    Pressable* pressable_;
+    Pressable* control_;
 };
 
 // The spinner tells assistive technology that something is in progress.
@@ -76,9 +79,7 @@ public:
 QAccessibleInterface* pressable_factory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (auto* spinner = qobject_cast<Spinner*>(object)) return new SpinnerInterface(spinner);
-    if (auto* pressable = dynamic_cast<Pressable*>(object)) {
-        return new PressableInterface(static_cast<QWidget*>(object), pressable);
-    }
+    if (auto* control = qobject_cast<Pressable*>(object)) return new PressableInterface(control);
     return nullptr;
 }
 

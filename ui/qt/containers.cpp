@@ -12,28 +12,7 @@
 
 namespace veltrano::ui::qt {
 
-void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height) {
-    if (width) {
-        widget->setFixedWidth(px(*width));
-    } else {
-        widget->setMinimumWidth(0);
-        widget->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    if (height) {
-        widget->setFixedHeight(px(*height));
-    } else {
-        widget->setMinimumHeight(0);
-        widget->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-}
-
 namespace {
-void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
-    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
-        fix_size(widget, now.width, now.height);
-    }
-}
-
 // A slim rounded handle on a faint track, in the page's colours, instead of the style's grey bar:
 // the track in the outline colour, the handle in the muted text colour, brighter under the pointer
 // and in the accent while dragged.
@@ -193,9 +172,21 @@ void LineBox::fit_child(QWidget* child, const Node& node) {
 
 // ---- BoxWidget
 
-BoxWidget::BoxWidget(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+BoxWidget::BoxWidget(QWidget* parent) : Pressable(parent), layout_(new QVBoxLayout(this)) {
+    // A box until it has a click handler, and a plain widget's roles and size policy in any case:
+    // a button's would change how the box is laid out and how the texts inside it are drawn.
+    setFocusPolicy(Qt::NoFocus);
+    unsetCursor();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setForegroundRole(QPalette::NoRole);
+    setBackgroundRole(QPalette::NoRole);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the handler may render, and the render may hand this box a new one.
+        const auto handler = on_click_;
+        if (handler) handler();
+    });
 }
 
 void BoxWidget::show_node(const Node* before, const Node& now) {
@@ -213,7 +204,7 @@ void BoxWidget::show_node(const Node* before, const Node& now) {
         if (layout_->contentsMargins() != margins) layout_->setContentsMargins(margins);
     }
     fit_fixed_size(this, before, now);
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
 }
 
 void BoxWidget::bind(const Node& now) {
@@ -228,7 +219,7 @@ void BoxWidget::set_clickable(bool clickable) {
         setCursor(Qt::PointingHandCursor);
     } else {
         unsetCursor();
-        gesture_.cancel();
+        setDown(false);
     }
     update();
 }
@@ -239,21 +230,15 @@ void BoxWidget::remove_child(QWidget* child) { layout_->removeWidget(child); }
 
 void BoxWidget::fit_child(QWidget*, const Node&) {}
 
-void BoxWidget::press() {
-    // A copy: the handler may render, and the render may hand this box a new one.
-    const auto handler = on_click_;
-    if (handler && isEnabled()) handler();
-}
-
 void BoxWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF box = rect();
     paint_box(painter, box, look_);
-    if (pressable() && isEnabled() && (underMouse() || gesture_.down())) {
+    if (set_veil(painter, 16, 24)) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(box, look_.radius, look_.radius);
-        painter.fillPath(shape, QColor(255, 255, 255, gesture_.down() ? 24 : 16));
+        painter.fillPath(shape, painter.brush());
         paint_hover_line(painter, box, look_.radius, palette().color(QPalette::WindowText));
     }
     if (shows_focus_ring(this)) {
@@ -261,26 +246,20 @@ void BoxWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-void BoxWidget::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event, pressable()); }
-
-void BoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (gesture_.mouse_release(*this, event)) press();
-}
-
 void BoxWidget::keyPressEvent(QKeyEvent* event) {
-    if (pressable() && PressGesture::is_press_key(event)) {
-        press();
-        return;
-    }
     // Clickable boxes side by side or one above the other are a navigation: arrows move between them.
     const int key = event->key();
     const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
     const bool on = key == Qt::Key_Down || key == Qt::Key_Right;
-    if (pressable() && (back || on) && event->modifiers() == Qt::NoModifier) {
-        if (QWidget* next = clickable_sibling(on)) focus_from_keyboard(next);
+    if (pressable() && (back || on)) {
+        if (event->modifiers() != Qt::NoModifier) {
+            event->ignore();
+        } else if (QWidget* next = clickable_sibling(on)) {
+            focus_from_keyboard(next);
+        }
         return;
     }
-    QWidget::keyPressEvent(event);
+    Pressable::keyPressEvent(event);
 }
 
 QWidget* BoxWidget::clickable_sibling(bool forward) const {
@@ -292,14 +271,6 @@ QWidget* BoxWidget::clickable_sibling(bool forward) const {
         if (box && box->pressable() && box->isVisible() && box->isEnabled()) return box;
     }
     return nullptr;
-}
-
-void BoxWidget::enterEvent(QEnterEvent*) {
-    if (pressable()) update();
-}
-
-void BoxWidget::leaveEvent(QEvent*) {
-    if (pressable()) update();
 }
 
 }  // namespace veltrano::ui::qt

@@ -3,9 +3,9 @@
 // wrapping row and the responsive row.
 
 #include "accessibility.hpp"
+#include "controls.hpp"
 #include "layouts.hpp"
 #include "node_view.hpp"
-#include "press_gesture.hpp"
 #include "paint.hpp"
 
 #include <QBoxLayout>
@@ -94,8 +94,9 @@ private:
     LineLayout* layout_;
 };
 
-// The painted box with at most one child; with a click handler it acts as a button.
-class BoxWidget final : public QWidget, public NodeView, public ChildHost, public Pressable {
+// The painted box with at most one child; with a click handler it acts as a button, named by the
+// texts inside it.
+class BoxWidget final : public Pressable, public NodeView, public ChildHost {
     Q_OBJECT
 public:
     explicit BoxWidget(QWidget* parent);
@@ -110,16 +111,11 @@ public:
     void fit_child(QWidget* child, const Node& node) override;
 
     bool pressable() const override { return static_cast<bool>(on_click_); }
-    void press() override;
     QString pressable_name() const override { return texts_inside(this); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void set_clickable(bool clickable);
@@ -129,7 +125,6 @@ private:
     QVBoxLayout* layout_;
     BoxLook look_;
     std::function<void()> on_click_;
-    PressGesture gesture_;
 };
 
 }  // namespace veltrano::ui::qt

@@ -16,10 +16,6 @@ namespace veltrano::ui::qt {
 
 namespace {
 
-bool is_activation_key(const QKeyEvent* event) {
-    return !event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
-}
-
 void set_ink(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -56,6 +52,79 @@ void set_text_font(QWidget* widget, double size, bool bold) {
     widget->setFont(font);
 }
 
+bool pointed_at(const QWidget* widget) { return widget->isEnabled() && widget->underMouse(); }
+
+// ---- Pressable
+
+Pressable::Pressable(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Pressable::press() {
+    pressing(0);
+    click();
+}
+
+void Pressable::set_label(const QString& label) {
+    if (label == text()) return;
+    setText(label);
+    // Labels come from outside: setText made any '&' in them a shortcut, which nothing here offers.
+    setShortcut(QKeySequence());
+}
+
+bool Pressable::held() const { return pressable() && isEnabled() && isDown(); }
+
+bool Pressable::hovered() const { return pressable() && pointed_at(this); }
+
+bool Pressable::set_veil(QPainter& painter, int over, int down) const {
+    if (!held() && !hovered()) return false;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, held() ? down : over));
+    return true;
+}
+
+void Pressable::mousePressEvent(QMouseEvent* event) {
+    // A double click's second press arrives here too (as the double-click event).
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) pressing(event->timestamp());
+    QAbstractButton::mousePressEvent(event);
+}
+
+void Pressable::keyPressEvent(QKeyEvent* event) {
+    // Without a press to make, keys go on to the parent, as a plain widget's would.
+    if (!pressable()) {
+        event->ignore();
+        return;
+    }
+    const int key = event->key();
+    if (!event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        pressing(event->timestamp());
+        click();
+        return;
+    }
+    // Space presses on its release; a held key's repeats press nothing.
+    if (key == Qt::Key_Space && !event->isAutoRepeat()) pressing(event->timestamp());
+    QAbstractButton::keyPressEvent(event);
+}
+
+void Pressable::keyReleaseEvent(QKeyEvent* event) {
+    if (!pressable()) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
+}
+
+void Pressable::enterEvent(QEnterEvent* event) {
+    if (pressable()) update();
+    QAbstractButton::enterEvent(event);
+}
+
+void Pressable::leaveEvent(QEvent* event) {
+    if (pressable()) update();
+    QAbstractButton::leaveEvent(event);
+}
+
 // ---- TextLabel
 
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
@@ -76,9 +145,7 @@ void TextLabel::show_node(const Node* before, const Node& now) {
     }
     if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
     if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
-    if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
-        fix_size(this, now.width, now.height);
-    }
+    fit_fixed_size(this, before, now);
 }
 
 namespace {
@@ -192,9 +259,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
 
 // ---- FilledButton
 
-FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+FilledButton::FilledButton(QWidget* parent) : Pressable(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, true);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -208,7 +273,7 @@ FilledButton::FilledButton(QWidget* parent) : QAbstractButton(parent) {
 void FilledButton::show_node(const Node* before, const Node& now) {
     bool resized = false;
     if (!before || before->value != now.value) {
-        label_ = QString::fromStdString(now.value);
+        set_label(QString::fromStdString(now.value));
         shaped_ready_ = false;
         resized = true;
     }
@@ -219,22 +284,15 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
     ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
     two_step_ = now.two_step;
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
-    if (before ? before->width != now.width : now.width.has_value()) {
-        if (now.width) {
-            setFixedWidth(px(*now.width));
-        } else {
-            setMinimumWidth(0);
-            setMaximumWidth(QWIDGETSIZE_MAX);
-        }
-    }
+    sync_enabled(this, now);
+    fit_fixed_size(this, before, now);
     if (resized) updateGeometry();
     update();
 }
 
 const QStaticText& FilledButton::shaped_label() const {
     if (!shaped_ready_) {
-        shaped_.setText(label_);
+        shaped_.setText(text());
         shaped_.setTextFormat(Qt::PlainText);
         shaped_.prepare(QTransform(), font());
         shaped_ready_ = true;
@@ -258,9 +316,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     // A hovered button leans towards the accent and takes a light line round it; a pressed one is
     // darker. A lighter shade alone would look like the disabled fill.
-    const bool pointed = isEnabled() && (underMouse() || isDown());
+    const bool pointed = hovered() || held();
     QColor fill = fill_;
-    if (isEnabled() && isDown()) {
+    if (held()) {
         fill = darker_by(fill, 0.12);
     } else if (pointed) {
         fill = mixed(fill, palette().color(QPalette::Highlight), 0.14);
@@ -310,60 +368,31 @@ bool FilledButton::counts() {
     return true;
 }
 
-void FilledButton::mousePressEvent(QMouseEvent* event) {
-    // A double click's second press arrives here too (as the double-click event).
-    if (event->button() == Qt::LeftButton) press_at_ = event->timestamp();
-    QAbstractButton::mousePressEvent(event);
-}
-
-void FilledButton::keyPressEvent(QKeyEvent* event) {
-    if (is_activation_key(event)) {
-        press_at_ = event->timestamp();
-        click();
-        return;
-    }
-    // Space presses on its release; a held key's repeats press nothing.
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) press_at_ = event->timestamp();
-    QAbstractButton::keyPressEvent(event);
-}
-
-void FilledButton::enterEvent(QEnterEvent* event) {
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FilledButton::leaveEvent(QEvent* event) {
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 // ---- SwitchToggle
 
-SwitchToggle::SwitchToggle(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+SwitchToggle::SwitchToggle(QWidget* parent) : Pressable(parent) {
+    setCheckable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_text_font(this, 14, false);
+    // The click left the position as it was (nextCheckState): the handler hears the other one.
     connect(this, &QAbstractButton::clicked, this, [this] {
         const auto handler = on_toggle_;
-        if (handler) handler(!on_);
+        if (handler) handler(!isChecked());
     });
 }
 
 void SwitchToggle::show_node(const Node* before, const Node& now) {
-    if (!before || before->label != now.label) {
-        label_ = QString::fromStdString(now.label);
-        updateGeometry();
-    }
-    on_ = now.on;
+    if (!before || before->label != now.label) set_label(QString::fromStdString(now.label));
+    if (isChecked() != now.on) setChecked(now.on);
     active_ = color_of(now.active_color, palette().color(QPalette::Highlight));
     ink_ = color_of(now.color, palette().color(QPalette::WindowText));
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     update();
 }
 
 QSize SwitchToggle::sizeHint() const {
-    const int text = label_.isEmpty() ? 0 : kSwitchGap + fontMetrics().horizontalAdvance(label_);
+    const QString label = text();
+    const int text = label.isEmpty() ? 0 : kSwitchGap + fontMetrics().horizontalAdvance(label);
     return {4 + kTrackWidth + text, std::max(kSwitchHeight, fontMetrics().height())};
 }
 
@@ -372,56 +401,35 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.38);
 
+    const bool on = isChecked();
     const QColor idle = palette().color(QPalette::PlaceholderText);
     const QRectF track(2, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     const qreal radius = kTrackHeight / 2.0;
-    if (on_) {
+    if (on) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(active_);
     } else {
         painter.setPen(QPen(idle, 2));
         painter.setBrush(Qt::NoBrush);
     }
-    painter.drawRoundedRect(on_ ? track : track.adjusted(1, 1, -1, -1), radius, radius);
+    painter.drawRoundedRect(on ? track : track.adjusted(1, 1, -1, -1), radius, radius);
 
-    const qreal thumb = on_ ? 16 : 12;
-    const QPointF centre(on_ ? track.right() - radius : track.left() + radius, track.center().y());
-    if (isEnabled() && (underMouse() || isDown())) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, isDown() ? 28 : 16));
-        painter.drawEllipse(centre, radius + 4, radius + 4);
-    }
+    const qreal thumb = on ? 16 : 12;
+    const QPointF centre(on ? track.right() - radius : track.left() + radius, track.center().y());
+    if (set_veil(painter, 16, 28)) painter.drawEllipse(centre, radius + 4, radius + 4);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on_ ? palette().color(QPalette::Window) : idle);
+    painter.setBrush(on ? palette().color(QPalette::Window) : idle);
     painter.drawEllipse(centre, thumb / 2, thumb / 2);
 
-    if (!label_.isEmpty()) {
+    if (!text().isEmpty()) {
         painter.setPen(ink_);
         const int x = static_cast<int>(track.right()) + kSwitchGap;
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
     if (shows_focus_ring(this)) {
         painter.setOpacity(1);
         paint_focus_ring(painter, track.adjusted(-4, -4, 4, 4), radius + 4, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
     }
-}
-
-void SwitchToggle::keyPressEvent(QKeyEvent* event) {
-    if (is_activation_key(event)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void SwitchToggle::enterEvent(QEnterEvent* event) {
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SwitchToggle::leaveEvent(QEvent* event) {
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 // ---- FieldCombo
@@ -559,7 +567,7 @@ void FieldCombo::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(focused ? palette().color(QPalette::Highlight) : (line_.isValid() ? line_ : palette().color(QPalette::Mid)),
                         focused ? 2 : 1));
     painter.drawRoundedRect(focused ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, kFieldRadius, kFieldRadius);
-    if (!focused && isEnabled() && underMouse()) paint_hover_line(painter, QRectF(rect()), kFieldRadius, palette().color(QPalette::Text));
+    if (!focused && pointed_at(this)) paint_hover_line(painter, QRectF(rect()), kFieldRadius, palette().color(QPalette::Text));
 
     constexpr int arrow = 24;
     const QColor muted = palette().color(QPalette::PlaceholderText);
@@ -625,7 +633,7 @@ void Dropdown::show_node(const Node* before, const Node& now) {
     }
     if (new_options || before->selected_key != now.selected_key) select(now.selected_key);
     combo_->set_colors(color_of(now.fill), color_of(now.border_color));
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     if (before ? before->width != now.width : now.width.has_value()) {
         preferred_width_ = now.width ? std::optional<int>(px(*now.width)) : std::nullopt;
         setMinimumWidth(0);

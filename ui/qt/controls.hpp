@@ -1,10 +1,11 @@
 #pragma once
-// Leaf controls: text, the filled button, the switch and the dropdown.
+// Leaf controls: text, the pressable control and the filled button and switch built on it, and the
+// dropdown.
 
-#include "accessibility.hpp"
 #include "node_view.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QStaticText>
@@ -15,10 +16,53 @@
 #include <optional>
 #include <string>
 
+class QPainter;
+
 namespace veltrano::ui::qt {
 
 // Applies a text node's size and weight (400 or 700 only) to a font.
 void set_text_font(QWidget* widget, double size, bool bold);
+
+// Whether the pointer rests on an enabled control: what the hover looks of every control read.
+bool pointed_at(const QWidget* widget);
+
+// Every painted control that is pressed as a button: a left click that starts and ends on it,
+// Enter or Return on the key's press, Space on its release; a held key's repeats press nothing.
+// Assistive technology sees it by its role, name and states, and presses it as a click would.
+class Pressable : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit Pressable(QWidget* parent);
+
+    // Whether pressing does anything now; a container without a click handler is just a box.
+    virtual bool pressable() const { return true; }
+    // Its name for assistive technology when none is set: its text.
+    virtual QString pressable_name() const { return text(); }
+    // A button, or a check box when it has a position.
+    virtual QAccessible::Role pressable_role() const { return isCheckable() ? QAccessible::CheckBox : QAccessible::Button; }
+    virtual bool selected() const { return false; }
+    // Assistive technology's press, which has no event time.
+    void press();
+
+protected:
+    // Shows `label` as it is: an '&' in it marks no shortcut.
+    void set_label(const QString& label);
+    // A press begins, made at event time `at` (ms; 0: unknown).
+    virtual void pressing(ulong at) { (void)at; }
+    // The pointer holds it down, or rests on it; both only while it takes presses.
+    bool held() const;
+    bool hovered() const;
+    // Readies `painter` for the light veil of the pointer: no pen, white at alpha `over` while
+    // hovered or `down` while held. False when there is none to draw.
+    bool set_veil(QPainter& painter, int over, int down) const;
+
+    bool hitButton(const QPoint& pos) const override { return pressable() && QAbstractButton::hitButton(pos); }
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
 
 // A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
 // too long for its line, so a long word from outside never widens the window; or, in places that
@@ -65,7 +109,7 @@ private:
 };
 
 // Height 44, corner radius 11, the icon before the label in the label's colour.
-class FilledButton final : public QAbstractButton, public NodeView, public Pressable {
+class FilledButton final : public Pressable, public NodeView {
     Q_OBJECT
 public:
     explicit FilledButton(QWidget* parent);
@@ -73,23 +117,12 @@ public:
     void show_node(const Node* before, const Node& now) override;
     void bind(const Node& now) override { on_click_ = now.on_click; }
 
-    bool pressable() const override { return true; }
-    // Assistive technology's press has no time: it always counts.
-    void press() override {
-        press_at_ = 0;
-        click();
-    }
-    QString pressable_name() const override { return label_; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void pressing(ulong at) override { press_at_ = at; }
     void changeEvent(QEvent* event) override;
 
 private:
@@ -99,7 +132,6 @@ private:
     // The label shaped once for measuring and drawing, until it or the font changes.
     const QStaticText& shaped_label() const;
 
-    QString label_;
     std::string icon_;
     QColor fill_;
     QColor ink_;
@@ -112,9 +144,9 @@ private:
     mutable bool shaped_ready_ = false;
 };
 
-// A painted toggle with its label beside it. It shows the node's position and never moves by
-// itself: a click only reports the position asked for, and the next render moves it.
-class SwitchToggle final : public QAbstractButton, public NodeView, public Pressable {
+// A painted toggle with its label beside it. Its checked state is the node's position and never
+// moves by itself: a click only reports the position asked for, and the next render moves it.
+class SwitchToggle final : public Pressable, public NodeView {
     Q_OBJECT
 public:
     explicit SwitchToggle(QWidget* parent);
@@ -122,25 +154,14 @@ public:
     void show_node(const Node* before, const Node& now) override;
     void bind(const Node& now) override { on_toggle_ = now.on_toggle; }
 
-    bool pressable() const override { return true; }
-    void press() override { click(); }
-    QAccessible::Role pressable_role() const override { return QAccessible::CheckBox; }
-    QString pressable_name() const override { return label_; }
-    std::optional<bool> toggle_state() const override { return on_; }
-
-    bool is_on() const { return on_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void nextCheckState() override {}
 
 private:
-    QString label_;
-    bool on_ = false;
     QColor active_;
     QColor ink_;
     std::function<void(bool)> on_toggle_;

@@ -26,10 +26,9 @@ const QString kConceal = QStringLiteral("비밀번호 숨기기");
 
 // ---- IconButton
 
-IconButton::IconButton(QWidget* parent) : QAbstractButton(parent) {
+IconButton::IconButton(QWidget* parent) : Pressable(parent) {
     // Tab reaches it, a click does not take the focus away from the field being typed in.
     setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
@@ -41,36 +40,13 @@ void IconButton::set_icon(std::string name) {
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (underMouse() || isDown())) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, isDown() ? 28 : 16));
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    }
+    if (set_veil(painter, 16, 28)) painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     constexpr int side = 22;
     QColor ink = palette().color(QPalette::PlaceholderText);
     if (!isEnabled()) ink.setAlphaF(0.5);
     painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
                        icon_pixmap(icon_, ink, side, devicePixelRatioF()));
     if (shows_focus_ring(this)) paint_focus_ring(painter, rect(), width() / 2.0, palette().color(QPalette::Highlight), palette().color(QPalette::Window));
-}
-
-void IconButton::keyPressEvent(QKeyEvent* event) {
-    // Enter presses it as Space does, like every other button of the page.
-    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void IconButton::enterEvent(QEnterEvent* event) {
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent* event) {
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 // ---- TextFieldView
@@ -110,10 +86,7 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
     // Every change of the text, whatever made it; the model's own, applied in bind(), is not reported.
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (applying_) return;
-        std::string now = text.toStdString();
-        if (now == shown_) return;
-        shown_ = std::move(now);
-        model_->edit(shown_);
+        model_->edit(text.toStdString());
         update();
     });
     connect(edit_, &QLineEdit::returnPressed, this, [this] { model_->submit(); });
@@ -122,9 +95,8 @@ TextFieldView::TextFieldView(QWidget* parent, TextField* model)
 }
 
 void TextFieldView::apply_model_text() {
-    shown_ = model_->text();
     applying_ = true;
-    edit_->setText(QString::fromStdString(shown_));
+    edit_->setText(QString::fromStdString(model_->text()));
     applying_ = false;
 }
 
@@ -169,7 +141,8 @@ void TextFieldView::show_node(const Node*, const Node& now) {
 }
 
 void TextFieldView::bind(const Node&) {
-    if (model_->text() != shown_) {
+    // Compared as the edit holds it: a text that is not valid UTF-8 is not taken in again each time.
+    if (edit_->text() != QString::fromStdString(model_->text())) {
         apply_model_text();
         update();
     }

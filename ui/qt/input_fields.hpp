@@ -2,11 +2,10 @@
 // The widgets of the controller's persistent input controls. The page makes one per model and moves
 // it to wherever a slot places it, so typed text, focus and the cursor survive every render.
 
-#include "accessibility.hpp"
+#include "controls.hpp"
 #include "node_view.hpp"
 #include "ui/controls.hpp"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -14,23 +13,18 @@
 
 namespace veltrano::ui::qt {
 
-// A small painted icon button (the password field's reveal toggle).
-class IconButton final : public QAbstractButton, public Pressable {
+// A small painted icon button (the password field's reveal toggle), named by its accessible name.
+class IconButton final : public Pressable {
     Q_OBJECT
 public:
     explicit IconButton(QWidget* parent);
     void set_icon(std::string name);
 
-    bool pressable() const override { return true; }
-    void press() override { click(); }
     QString pressable_name() const override { return accessibleName(); }
     QSize sizeHint() const override { return {40, 40}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     std::string icon_;
@@ -67,8 +61,6 @@ private:
     SlotStyle style_;
     bool styled_ = false;
     QColor fill_, line_, focus_line_;
-    // The text the edit shows, as last written by either side.
-    std::string shown_;
     // The model's text is being put in the edit: not a change to report back.
     bool applying_ = false;
     // A deletion of the shown password selects for a moment; that selection is left alone.

@@ -21,15 +21,19 @@ constexpr int kLabelSize = 12;
 
 // ---- NavigationItem
 
-NavigationItem::NavigationItem(NavigationBar* bar, int index) : QWidget(bar), bar_(bar), index_(index) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+NavigationItem::NavigationItem(NavigationBar* bar, int index) : Pressable(bar), bar_(bar), index_(index) {
+    // Laid out and coloured as a plain widget: a button's size policy is a fixed height, and its
+    // palette roles are not the bar's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setForegroundRole(QPalette::NoRole);
+    setBackgroundRole(QPalette::NoRole);
     setAttribute(Qt::WA_Hover);
     set_text_font(this, kLabelSize, false);
+    connect(this, &QAbstractButton::clicked, this, [this] { bar_->choose(index_); });
 }
 
 void NavigationItem::show_destination(const Destination& destination, bool selected) {
-    label_ = QString::fromStdString(destination.label);
+    set_label(QString::fromStdString(destination.label));
     icon_ = destination.icon;
     if (selected != selected_) {
         selected_ = selected;
@@ -37,8 +41,6 @@ void NavigationItem::show_destination(const Destination& destination, bool selec
     }
     update();
 }
-
-void NavigationItem::press() { bar_->choose(index_); }
 
 void NavigationItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -49,31 +51,17 @@ void NavigationItem::paintEvent(QPaintEvent*) {
         painter.setBrush(bar_->indicator);
         painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
     }
-    if (underMouse() || gesture_.down()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, gesture_.down() ? 24 : 12));
-        painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
-    }
+    if (set_veil(painter, 12, 24)) painter.drawRoundedRect(pill, kIndicatorHeight / 2.0, kIndicatorHeight / 2.0);
     const QColor icon_ink = selected_ ? bar_->active_ink : bar_->ink;
     painter.drawPixmap(QPointF((width() - kIcon) / 2.0, pill.center().y() - kIcon / 2.0),
                        icon_pixmap(icon_, icon_ink, kIcon, devicePixelRatioF()));
     painter.setPen(selected_ ? bar_->selected_ink : bar_->ink);
     const QRect line(0, static_cast<int>(pill.bottom()) + 4, width(), kLabelSize + 6);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(label_, Qt::ElideRight, width()));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
     if (shows_focus_ring(this)) paint_focus_ring(painter, pill.adjusted(-4, -4, 4, 4), kIndicatorHeight / 2.0 + 4, bar_->active_ink, palette().color(QPalette::Window));
 }
 
-void NavigationItem::mousePressEvent(QMouseEvent* event) { gesture_.mouse_press(*this, event); }
-
-void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (gesture_.mouse_release(*this, event)) press();
-}
-
 void NavigationItem::keyPressEvent(QKeyEvent* event) {
-    if (PressGesture::is_press_key(event)) {
-        press();
-        return;
-    }
     // Arrows move between the destinations; only Enter or Space chooses one.
     const int key = event->key();
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
@@ -82,7 +70,12 @@ void NavigationItem::keyPressEvent(QKeyEvent* event) {
         if (next >= 0 && next < static_cast<int>(items.size())) focus_from_keyboard(items[static_cast<std::size_t>(next)]);
         return;
     }
-    QWidget::keyPressEvent(event);
+    // The other arrows are the page's, not a button's walk of the focus.
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        event->ignore();
+        return;
+    }
+    Pressable::keyPressEvent(event);
 }
 
 // ---- NavigationBar
@@ -122,7 +115,7 @@ void NavigationBar::show_node(const Node* before, const Node& now) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         items_[i]->show_destination(now.destinations[i], static_cast<int>(i) == now.selected_index);
     }
-    if (isEnabled() == now.disabled) setEnabled(!now.disabled);
+    sync_enabled(this, now);
     (void)before;
     update();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The bottom navigation bar: one item per destination, icon above label, the chosen one marked.
 
-#include "accessibility.hpp"
+#include "controls.hpp"
 #include "node_view.hpp"
-#include "press_gesture.hpp"
 #include "paint.hpp"
 
 #include <QWidget>
@@ -17,31 +16,25 @@ namespace veltrano::ui::qt {
 
 class NavigationBar;
 
-class NavigationItem final : public QWidget, public Pressable {
+// One destination, its label the item's text; pressing it asks the bar to go there.
+class NavigationItem final : public Pressable {
     Q_OBJECT
 public:
     NavigationItem(NavigationBar* bar, int index);
     void show_destination(const Destination& destination, bool selected);
 
-    bool pressable() const override { return true; }
-    void press() override;
     QAccessible::Role pressable_role() const override { return QAccessible::PageTab; }
-    QString pressable_name() const override { return label_; }
     bool selected() const override { return selected_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     NavigationBar* bar_;
     int index_;
-    QString label_;
     std::string icon_;
     bool selected_ = false;
-    PressGesture gesture_;
 };
 
 class NavigationBar final : public QWidget, public NodeView {

@@ -47,5 +47,9 @@ public:
 
 // Sets or lifts a fixed width and height.
 void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height);
+// The node's fixed size, set when it differs from the one shown before (`before` may be nullptr).
+void fit_fixed_size(QWidget* widget, const Node* before, const Node& now);
+// Enables or disables the widget as the node asks; the widget's own state is the only record.
+void sync_enabled(QWidget* widget, const Node& now);
 
 }  // namespace veltrano::ui::qt
