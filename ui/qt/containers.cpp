@@ -113,12 +113,12 @@ void BoxLayoutHost::set_spacing(double spacing) {
     if (layout_->spacing() != px(spacing)) layout_->setSpacing(px(spacing));
 }
 
-// ---- LinearBox
+// ---- RowOrColumn
 
-LinearBox::LinearBox(QWidget* parent, Kind kind)
+RowOrColumn::RowOrColumn(QWidget* parent, Kind kind)
     : QWidget(parent), host_(this, kind == Kind::row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom) {}
 
-void LinearBox::show_node(const Node* before, const Node& now) {
+void RowOrColumn::show_node(const Node* before, const Node& now) {
     host_.set_spacing(now.spacing);
     host_.set_row_alignment(now.vertical_alignment);
     fit_fixed_size(this, before, now);
@@ -144,9 +144,9 @@ void ScrollColumn::show_node(const Node* before, const Node& now) {
     fit_fixed_size(this, before, now);
 }
 
-// ---- LineBox
+// ---- WrappingBox
 
-LineBox::LineBox(QWidget* parent, Kind kind) : QWidget(parent) {
+WrappingBox::WrappingBox(QWidget* parent, Kind kind) : QWidget(parent) {
     if (kind == Kind::responsive_row) {
         layout_ = new ResponsiveLayout(this);
     } else {
@@ -155,17 +155,17 @@ LineBox::LineBox(QWidget* parent, Kind kind) : QWidget(parent) {
     layout_->setContentsMargins(0, 0, 0, 0);
 }
 
-void LineBox::show_node(const Node* before, const Node& now) {
+void WrappingBox::show_node(const Node* before, const Node& now) {
     layout_->set_spacings(px(now.spacing), px(now.run_spacing));
     layout_->set_line_alignment(now.vertical_alignment);
     fit_fixed_size(this, before, now);
 }
 
-void LineBox::insert_child(int index, QWidget* child) { layout_->insert_widget(index, child); }
+void WrappingBox::insert_child(int index, QWidget* child) { layout_->insert_widget(index, child); }
 
-void LineBox::remove_child(QWidget* child) { layout_->removeWidget(child); }
+void WrappingBox::remove_child(QWidget* child) { layout_->removeWidget(child); }
 
-void LineBox::fit_child(QWidget* child, const Node& node) {
+void WrappingBox::fit_child(QWidget* child, const Node& node) {
     layout_->set_spans(child, node.columns);
     layout_->set_expand(child, node.expand);
 }

@@ -40,10 +40,10 @@ private:
 };
 
 // A row or a column that does not scroll.
-class LinearBox final : public QWidget, public NodeView {
+class RowOrColumn final : public QWidget, public NodeView {
     Q_OBJECT
 public:
-    LinearBox(QWidget* parent, Kind kind);
+    RowOrColumn(QWidget* parent, Kind kind);
     QWidget* widget() override { return this; }
     void show_node(const Node* before, const Node& now) override;
     ChildHost* child_host() override { return &host_; }
@@ -76,11 +76,12 @@ private:
     BoxLayoutHost host_;
 };
 
-// A row with `wrap` (FlowLayout) or a responsive row (ResponsiveLayout).
-class LineBox final : public QWidget, public NodeView, public ChildHost {
+// A row that wraps its children onto more lines: a row with `wrap` (FlowLayout) or a responsive row
+// (ResponsiveLayout).
+class WrappingBox final : public QWidget, public NodeView, public ChildHost {
     Q_OBJECT
 public:
-    LineBox(QWidget* parent, Kind kind);
+    WrappingBox(QWidget* parent, Kind kind);
     QWidget* widget() override { return this; }
     void show_node(const Node* before, const Node& now) override;
     ChildHost* child_host() override { return this; }
@@ -91,7 +92,7 @@ public:
     void fit_child(QWidget* child, const Node& node) override;
 
 private:
-    LineLayout* layout_;
+    WrappingLayout* layout_;
 };
 
 // The painted box with at most one child; with a click handler it acts as a button, named by the

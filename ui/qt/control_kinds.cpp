@@ -37,8 +37,8 @@ constexpr std::array<ControlKind, 14> kKinds{{
      .carried = false},
     {.kind = Kind::row,
      .make = [](const Node& n, QWidget* parent, Census&) -> NodeView* {
-         if (n.wrap) return new LineBox(parent, Kind::row);
-         return new LinearBox(parent, Kind::row);
+         if (n.wrap) return new WrappingBox(parent, Kind::row);
+         return new RowOrColumn(parent, Kind::row);
      },
      .same_widget = [](const Node& a, const Node& b) { return a.wrap == b.wrap; },
      .alike = same_spacing,
@@ -48,7 +48,7 @@ constexpr std::array<ControlKind, 14> kKinds{{
     {.kind = Kind::column,
      .make = [](const Node& n, QWidget* parent, Census&) -> NodeView* {
          if (n.scroll) return new ScrollColumn(parent);
-         return new LinearBox(parent, Kind::column);
+         return new RowOrColumn(parent, Kind::column);
      },
      .same_widget = [](const Node& a, const Node& b) { return a.scroll == b.scroll; },
      .alike = same_spacing,
@@ -56,7 +56,7 @@ constexpr std::array<ControlKind, 14> kKinds{{
      .fills_row_height = yes,
      .carried = false},
     {.kind = Kind::responsive_row,
-     .make = make<LineBox, Kind::responsive_row>,
+     .make = make<WrappingBox, Kind::responsive_row>,
      .same_widget = always,
      .alike = same_spacing,
      .keeps_natural_width = never,

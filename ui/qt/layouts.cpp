@@ -23,61 +23,61 @@ int span_at(const std::map<Breakpoint, int>& spans, Breakpoint bp) {
     return 12;
 }
 
-LineLayout::~LineLayout() {
+WrappingLayout::~WrappingLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void LineLayout::insert_widget(int index, QWidget* widget) {
+void WrappingLayout::insert_widget(int index, QWidget* widget) {
     addChildWidget(widget);
     index = std::clamp(index, 0, count());
     entries_.insert(entries_.begin() + index, Entry{new QWidgetItem(widget), {}});
     invalidate();
 }
 
-void LineLayout::set_spacings(int spacing, int run_spacing) {
+void WrappingLayout::set_spacings(int spacing, int run_spacing) {
     if (spacing == spacing_ && run_spacing == run_spacing_) return;
     spacing_ = spacing;
     run_spacing_ = run_spacing;
     invalidate();
 }
 
-void LineLayout::set_line_alignment(Align align) {
+void WrappingLayout::set_line_alignment(Align align) {
     if (align == align_) return;
     align_ = align;
     invalidate();
 }
 
-LineLayout::Entry* LineLayout::entry_for(QWidget* widget) {
+WrappingLayout::Entry* WrappingLayout::entry_for(QWidget* widget) {
     for (Entry& entry : entries_) {
         if (entry.item->widget() == widget) return &entry;
     }
     return nullptr;
 }
 
-void LineLayout::set_spans(QWidget* widget, const std::map<Breakpoint, int>& spans) {
+void WrappingLayout::set_spans(QWidget* widget, const std::map<Breakpoint, int>& spans) {
     Entry* entry = entry_for(widget);
     if (!entry || entry->spans == spans) return;
     entry->spans = spans;
     invalidate();
 }
 
-void LineLayout::set_expand(QWidget* widget, bool expand) {
+void WrappingLayout::set_expand(QWidget* widget, bool expand) {
     Entry* entry = entry_for(widget);
     if (!entry || entry->expand == expand) return;
     entry->expand = expand;
     invalidate();
 }
 
-void LineLayout::addItem(QLayoutItem* item) {
+void WrappingLayout::addItem(QLayoutItem* item) {
     entries_.push_back(Entry{item, {}});
     invalidate();
 }
 
-QLayoutItem* LineLayout::itemAt(int index) const {
+QLayoutItem* WrappingLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? entries_[static_cast<std::size_t>(index)].item : nullptr;
 }
 
-QLayoutItem* LineLayout::takeAt(int index) {
+QLayoutItem* WrappingLayout::takeAt(int index) {
     if (index < 0 || index >= count()) return nullptr;
     QLayoutItem* item = entries_[static_cast<std::size_t>(index)].item;
     entries_.erase(entries_.begin() + index);
@@ -85,12 +85,12 @@ QLayoutItem* LineLayout::takeAt(int index) {
     return item;
 }
 
-void LineLayout::invalidate() {
+void WrappingLayout::invalidate() {
     cached_width_ = -1;
     QLayout::invalidate();
 }
 
-int LineLayout::heightForWidth(int width) const {
+int WrappingLayout::heightForWidth(int width) const {
     if (width != cached_width_) {
         cached_height_ = arrange(QRect(0, 0, width, 0), false);
         cached_width_ = width;
@@ -98,7 +98,7 @@ int LineLayout::heightForWidth(int width) const {
     return cached_height_;
 }
 
-QSize LineLayout::sizeHint() const {
+QSize WrappingLayout::sizeHint() const {
     // Preferred: everything on one line.
     int width = 0;
     int shown = 0;
@@ -113,7 +113,7 @@ QSize LineLayout::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize LineLayout::minimumSize() const {
+QSize WrappingLayout::minimumSize() const {
     // At its narrowest every item stands on a line of its own.
     int width = 0;
     for (const Entry& entry : entries_) {
@@ -123,17 +123,17 @@ QSize LineLayout::minimumSize() const {
     return {width + m.left() + m.right(), m.top() + m.bottom()};
 }
 
-void LineLayout::setGeometry(const QRect& rect) {
+void WrappingLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int LineLayout::item_height(const QLayoutItem* item, int width) const {
+int WrappingLayout::item_height(const QLayoutItem* item, int width) const {
     const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     return std::clamp(height, item->minimumSize().height(), std::max(item->minimumSize().height(), item->maximumSize().height()));
 }
 
-int LineLayout::arrange(const QRect& rect, bool place) const {
+int WrappingLayout::arrange(const QRect& rect, bool place) const {
     const QRect content = rect.marginsRemoved(contentsMargins());
     std::vector<Place> places(entries_.size());
     const std::vector<std::vector<int>> lines = lines_for(content.width(), places);

@@ -15,10 +15,11 @@ Breakpoint breakpoint_for(int width);
 // The span at `bp`: its own, else the nearest smaller breakpoint's, else 12.
 int span_at(const std::map<Breakpoint, int>& spans, Breakpoint bp);
 
-class LineLayout : public QLayout {
+// Items in lines, one line below the other; the kind of layout decides what goes on which line.
+class WrappingLayout : public QLayout {
 public:
-    explicit LineLayout(QWidget* parent) : QLayout(parent) {}
-    ~LineLayout() override;
+    explicit WrappingLayout(QWidget* parent) : QLayout(parent) {}
+    ~WrappingLayout() override;
 
     void insert_widget(int index, QWidget* widget);
     void set_spacings(int spacing, int run_spacing);
@@ -68,18 +69,18 @@ private:
 };
 
 // A row that wraps: items keep their preferred width and move to the next line when they do not fit.
-class FlowLayout final : public LineLayout {
+class FlowLayout final : public WrappingLayout {
 public:
-    using LineLayout::LineLayout;
+    using WrappingLayout::WrappingLayout;
 
 protected:
     std::vector<std::vector<int>> lines_for(int width, std::vector<Place>& places) const override;
 };
 
 // The twelve-column grid: each item spans the columns its node asks for at the row's width.
-class ResponsiveLayout final : public LineLayout {
+class ResponsiveLayout final : public WrappingLayout {
 public:
-    using LineLayout::LineLayout;
+    using WrappingLayout::WrappingLayout;
 
 protected:
     std::vector<std::vector<int>> lines_for(int width, std::vector<Place>& places) const override;
