@@ -1,6 +1,6 @@
 #include "accessibility.hpp"
 
-#include "graphics.hpp"
+#include "pictures.hpp"
 
 #include <QAccessibleWidget>
 #include <QLabel>

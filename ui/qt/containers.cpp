@@ -1,5 +1,6 @@
 #include "containers.hpp"
 
+#include "colors.hpp"
 #include "view_state.hpp"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "qt_page.hpp"
 
 #include "accessibility.hpp"
+#include "assets.hpp"
+#include "colors.hpp"
 #include "focus_visible.hpp"
-#include "graphics.hpp"
 #include "input_fields.hpp"
-#include "paint.hpp"
 #include "session_end.hpp"
 #include "window_fit.hpp"
 #include "ui/spawn.hpp"

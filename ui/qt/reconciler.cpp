@@ -2,8 +2,8 @@
 
 #include "containers.hpp"
 #include "controls.hpp"
-#include "graphics.hpp"
 #include "navigation_bar.hpp"
+#include "pictures.hpp"
 
 namespace veltrano::ui::qt {
 
