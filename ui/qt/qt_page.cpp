@@ -284,8 +284,8 @@ void QtPage::reconcile(const Node& next) {
     reconciler_.announced.clear();
     reconciler_.sync(has_shown_ ? &shown_ : nullptr, next, root_, *root_host_, 0);
     park_released();
-    if (reconciler_.structure_changed) restore_tab_order();
     view_->after(root_, reconciler_.changed, reconciler_.announced);
+    if (reconciler_.structure_changed) restore_tab_order();
 }
 
 void QtPage::start_new_screen() { view_->start_new_screen(); }
@@ -297,8 +297,8 @@ void QtPage::escape() {
 }
 
 void QtPage::restore_tab_order() {
-    std::vector<QWidget*> chain;
-    collect_focus_chain(root_, chain);
+    // Qt's own order follows the one the view state keeps, which the render has just made.
+    const std::vector<QPointer<QWidget>>& chain = view_->chain();
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
