@@ -1,11 +1,12 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
+#include "ui/qt/assets.hpp"
 #include "ui/qt/containers.hpp"
 #include "ui/qt/controls.hpp"
-#include "ui/qt/graphics.hpp"
 #include "ui/qt/input_fields.hpp"
 #include "ui/qt/navigation_bar.hpp"
+#include "ui/qt/pictures.hpp"
 
 #include <QComboBox>
 #include <QKeyEvent>

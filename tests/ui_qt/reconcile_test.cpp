@@ -2,7 +2,7 @@
 
 #include "ui/controls.hpp"
 #include "ui/qt/controls.hpp"
-#include "ui/qt/graphics.hpp"
+#include "ui/qt/pictures.hpp"
 #include "ui/qt/view_state.hpp"
 #include "ui/qt/input_fields.hpp"
 #include "ui/qt/reconciler.hpp"

@@ -88,6 +88,26 @@ TEST(WindowExit, EachWayOutRunsItsHandlerOnce) {
     }
 }
 
+TEST(WindowExit, AHandlerThatEndsAfterThePageWentClosesNothing) {
+    QWidget gate;  // the handler waits until its title changes
+    int ended = 0;
+    int closed = 0;
+    {
+        QtPage page;
+        page.set_on_close([&]() -> QCoro::Task<> {
+            co_await qCoro(&gate, &QWidget::windowTitleChanged);
+            ++ended;
+        });
+        page.set_on_closed([&] { ++closed; });
+        page.show();
+        page.close_window();
+    }
+    gate.setWindowTitle("done");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(WindowTest, ResizeReportsTheContentSize) {
     std::vector<std::pair<double, double>> sizes;
     page.set_on_resize([&](const ResizeEvent& e) { sizes.emplace_back(e.width.value_or(-1), e.height.value_or(-1)); });

@@ -1,7 +1,7 @@
 #include "accessibility.hpp"
 
 #include "controls.hpp"
-#include "graphics.hpp"
+#include "pictures.hpp"
 
 #include <QAccessibleWidget>
 #include <QLabel>

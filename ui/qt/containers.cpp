@@ -1,5 +1,6 @@
 #include "containers.hpp"
 
+#include "colors.hpp"
 #include "control_kinds.hpp"
 #include "view_state.hpp"
 

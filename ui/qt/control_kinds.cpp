@@ -2,7 +2,7 @@
 
 #include "containers.hpp"
 #include "controls.hpp"
-#include "graphics.hpp"
+#include "pictures.hpp"
 #include "navigation_bar.hpp"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
-#include "graphics.hpp"
+#include "assets.hpp"
+#include "colors.hpp"
 #include "paint.hpp"
 
 #include <QGuiApplication>

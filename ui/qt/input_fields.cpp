@@ -1,7 +1,8 @@
 #include "input_fields.hpp"
 
+#include "assets.hpp"
+#include "colors.hpp"
 #include "controls.hpp"
-#include "graphics.hpp"
 #include "paint.hpp"
 
 #include <QEvent>

@@ -1,7 +1,8 @@
 #include "navigation_bar.hpp"
 
+#include "assets.hpp"
+#include "colors.hpp"
 #include "controls.hpp"
-#include "graphics.hpp"
 #include "view_state.hpp"
 
 #include <QHBoxLayout>

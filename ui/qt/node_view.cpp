@@ -1,6 +1,6 @@
 #include "node_view.hpp"
 
-#include "paint.hpp"
+#include "colors.hpp"
 
 namespace veltrano::ui::qt {
 

@@ -1,5 +1,7 @@
 #include "paint.hpp"
 
+#include "colors.hpp"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,12 +10,6 @@
 #include <algorithm>
 
 namespace veltrano::ui::qt {
-
-QColor color_of(const std::string& text, const QColor& fallback) {
-    if (text.empty()) return fallback;
-    const QColor color = QColor::fromString(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
-    return color.isValid() ? color : fallback;
-}
 
 BoxLook BoxLook::of(const Node& node) {
     BoxLook look;
@@ -107,22 +103,6 @@ void paint_hover_line(QPainter& painter, const QRectF& rect, qreal radius, const
     const QRectF edge = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(edge, std::max<qreal>(0, radius - 0.5), std::max<qreal>(0, radius - 0.5));
     painter.restore();
-}
-
-QColor lighter_by(const QColor& color, double amount) {
-    const auto mix = [amount](int c) { return c + static_cast<int>((255 - c) * amount); };
-    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()), color.alpha());
-}
-
-QColor darker_by(const QColor& color, double amount) {
-    const auto mix = [amount](int c) { return c - static_cast<int>(c * amount); };
-    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()), color.alpha());
-}
-
-QColor mixed(const QColor& color, const QColor& towards, double amount) {
-    const auto mix = [amount](int a, int b) { return a + static_cast<int>((b - a) * amount); };
-    return QColor(mix(color.red(), towards.red()), mix(color.green(), towards.green()), mix(color.blue(), towards.blue()),
-                  color.alpha());
 }
 
 }  // namespace veltrano::ui::qt

@@ -1,5 +1,6 @@
 #pragma once
-// Colours and the painted box shared by containers, the navigation bar and the fields.
+// What the controls paint besides their text and pictures: the box (fill, gradient, border) shared
+// by containers, the navigation bar and the fields, the focus ring and the hover line.
 
 #include "ui/node.hpp"
 
@@ -8,16 +9,12 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <string>
 #include <vector>
 
 class QPainter;
 class QWidget;
 
 namespace veltrano::ui::qt {
-
-// "#RRGGBB" as a colour; `fallback` when the text is empty or unreadable.
-QColor color_of(const std::string& text, const QColor& fallback = QColor());
 
 // What a container paints, parsed once when its node changes rather than on every paint.
 struct BoxLook {
@@ -41,14 +38,5 @@ void paint_focus_ring(QPainter& painter, const QRectF& rect, qreal radius, const
 
 // The pointer over a control: a light line round it, which neither the idle nor the disabled look has.
 void paint_hover_line(QPainter& painter, const QRectF& rect, qreal radius, const QColor& ink);
-
-// A colour nudged towards white (hover) or black (press) by `amount` (0..1).
-QColor lighter_by(const QColor& color, double amount);
-QColor darker_by(const QColor& color, double amount);
-// `color` moved towards `towards` by `amount` (0..1).
-QColor mixed(const QColor& color, const QColor& towards, double amount);
-
-// Rounds a logical size given as a double.
-inline int px(double value) { return static_cast<int>(value + (value < 0 ? -0.5 : 0.5)); }
 
 }  // namespace veltrano::ui::qt

@@ -17,29 +17,27 @@
 // before that returns.
 
 #include "ui/page.hpp"
+#include "ui/qt/closing.hpp"
 #include "ui/qt/node_view.hpp"
+#include "ui/qt/page_window.hpp"
 #include "ui/qt/reconciler.hpp"
+#include "ui/qt/session_end.hpp"
+#include "ui/qt/slot_keeper.hpp"
 #include "ui/qt/view_state.hpp"
-
-#include <QMargins>
-#include <QPointer>
-#include <QSize>
+#include "ui/qt/window_placement.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-class QEventLoop;
 class QVBoxLayout;
 class QWidget;
 
 namespace veltrano::ui::qt {
 
 class FocusVisible;
-class PageWindow;
 
 // Opens addresses with the desktop's default program.
 class DesktopUrlLauncher final : public UrlLauncher {
@@ -48,7 +46,7 @@ public:
     QCoro::Task<> open(std::string url) override;
 };
 
-class QtPage final : public Page, private SlotKeeper {
+class QtPage final : public Page, private PageWindow::Events {
 public:
     QtPage();
     ~QtPage() override;
@@ -90,64 +88,37 @@ public:
     const ViewState& view_state() const { return *view_; }
 
 private:
-    friend class PageWindow;
-    enum class Exit { open, waiting, done };
-
     // From the window.
-    bool accept_close();
-    void resized();
-    void shown_first();
-    // The preferred size, or what of it fits the screen with `frame` round it; centred there.
-    void place_on_screen(const QMargins& frame);
+    void step_focus(bool forward) override;
+    void escape() override;
+    bool accept_close() override;
+    void resized() override;
+    void shown_first() override;
 
-    void request_exit(const std::function<QCoro::Task<>()>& handler);
-    void exit_done();
-    // The program is about to end: the exit runs to its end first.
-    void finish_exit();
     void reconcile(const Node& next);
-    void park_released();
-    void restore_tab_order();
-    void escape();
-
-    NodeView* place_slot(const Node& node, int& placement) override;
-    void release_slot(NodeView* view, int placement) override;
+    // Gives Qt the keyboard's order that the view state keeps.
+    void set_tab_order();
 
     std::unique_ptr<PageWindow> window_;
     QVBoxLayout* root_layout_;
-    QWidget* parking_;
-    std::unique_ptr<ChildHost> root_host_;
-
     Census census_;
+    InputSlotKeeper slots_;
+    std::unique_ptr<ChildHost> root_host_;
     Reconciler reconciler_;
     std::unique_ptr<ViewState> view_;
     std::unique_ptr<FocusVisible> focus_visible_;
+    WindowPlacement placement_;
+    Closing closing_;
+    SessionEnd session_end_;
     Mount root_;
     Node shown_;
     bool has_shown_ = false;
     std::optional<Node> pending_;
     bool updating_ = false;
     bool again_ = false;
-    QSize placed_size_;
-
-    struct SlotEntry {
-        NodeView* view = nullptr;
-        int placement = 0;
-    };
-    std::unordered_map<const void*, SlotEntry> slots_;
-    std::vector<std::pair<NodeView*, int>> released_;
-    int placements_ = 0;
 
     std::function<void(const ResizeEvent&)> on_resize_;
-    std::function<QCoro::Task<>()> on_close_;
-    std::function<QCoro::Task<>()> on_disconnect_;
-    std::function<void()> on_closed_;
     std::function<void()> on_escape_;
-    Exit exit_ = Exit::open;
-    std::optional<std::string> session_end_reason_;
-    bool closed_ = false;
-    QEventLoop* exit_loop_ = nullptr;  // waits in finish_exit() until the window has closed
-    // Lets a running close handler find out whether the page still exists when it ends.
-    std::shared_ptr<QtPage*> self_;
 
     std::vector<std::shared_ptr<void>> kept_;
 };

@@ -1,6 +1,6 @@
 #include "run_window.hpp"
 
-#include "graphics.hpp"
+#include "assets.hpp"
 #include "qt_page.hpp"
 #include "shutdown_signals.hpp"
 #include "ui/spawn.hpp"
