@@ -18,8 +18,10 @@ public:
     void set_text(std::string text) { text_ = std::move(text); }
     // Empties the field and clears the memory that held its text (a password).
     void wipe_text() {
+        // Grown to its capacity (no new buffer), every byte it ever held is the string's own to clear.
+        text_.resize(text_.capacity());
         auto* bytes = static_cast<volatile char*>(text_.data());
-        for (std::size_t i = 0; i < text_.capacity(); ++i) bytes[i] = 0;
+        for (std::size_t i = 0; i < text_.size(); ++i) bytes[i] = 0;
         text_.clear();
     }
     // Written by the host, once for each change the user made, however it came (typing, pasting, undo,

@@ -104,18 +104,7 @@ SpacerView::SpacerView(QWidget* parent) : QWidget(parent) {}
 
 void SpacerView::show_node(const Node*, const Node& now) {
     // An expanding spacer grows by the stretch its parent gives it; a plain one is its height.
-    if (now.height) {
-        setFixedHeight(px(*now.height));
-    } else {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-    if (now.width) {
-        setFixedWidth(px(*now.width));
-    } else {
-        setMinimumWidth(0);
-        setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    fix_size(this, now.width, now.height);
 }
 
 }  // namespace veltrano::ui::qt
