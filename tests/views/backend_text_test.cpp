@@ -97,7 +97,9 @@ TEST(BackendText, ControlsShowVisiblyWherePathsVersionsNamesAndIdentitiesStand) 
     EXPECT_EQ(must(tile_value(account, "계정")).value, "pilot⟨U+202E⟩moc.liame");
 
     for (int tab = 0; tab < 5; ++tab) {
-        for (const Node* text : find_all(views::layout(on_screen(s, tab), intents), [](const Node& n) { return n.kind == Kind::text; })) {
+        // The tree outlives the pointers into it.
+        const Node window = views::layout(on_screen(s, tab), intents);
+        for (const Node* text : find_all(window, [](const Node& n) { return n.kind == Kind::text; })) {
             EXPECT_EQ(text->value.find(kRlo), std::string::npos) << text->value << " on screen " << tab;
         }
     }
