@@ -10,10 +10,7 @@
 
 namespace veltrano::ui::qt {
 
-namespace {
-
-QCoro::Task<> run_exit_handler(std::function<QCoro::Task<>()> handler, std::weak_ptr<Closing*> closing,
-                               void (*done)(Closing&)) {
+QCoro::Task<> Closing::run_exit_handler(std::function<QCoro::Task<>()> handler, std::weak_ptr<Closing*> closing) {
     std::exception_ptr failure;
     try {
         co_await handler();
@@ -21,11 +18,9 @@ QCoro::Task<> run_exit_handler(std::function<QCoro::Task<>()> handler, std::weak
         failure = std::current_exception();
     }
     // The window closes whatever became of the handler; its failure is still reported.
-    if (const auto alive = closing.lock()) done(**alive);
+    if (const auto alive = closing.lock()) (*alive)->exit_done();
     if (failure) std::rethrow_exception(failure);
 }
-
-}  // namespace
 
 Closing::Closing(QWidget& window) : window_(window), self_(std::make_shared<Closing*>(this)) {}
 
@@ -46,7 +41,7 @@ void Closing::request_exit(const std::function<QCoro::Task<>()>& handler) {
         exit_done();
         return;
     }
-    spawn(run_exit_handler(handler, self_, [](Closing& closing) { closing.exit_done(); }));
+    spawn(run_exit_handler(handler, self_));
 }
 
 void Closing::exit_done() {

@@ -40,6 +40,9 @@ public:
 private:
     enum class Exit { open, waiting, done };
 
+    // Runs `handler`; when it has ended, the exit is done unless the page went meanwhile.
+    static QCoro::Task<> run_exit_handler(std::function<QCoro::Task<>()> handler, std::weak_ptr<Closing*> closing);
+
     void request_exit(const std::function<QCoro::Task<>()>& handler);
     void exit_done();
 

@@ -174,13 +174,10 @@ void WrappingBox::fit_child(QWidget* child, const Node& node) {
 // ---- BoxWidget
 
 BoxWidget::BoxWidget(QWidget* parent) : Pressable(parent), layout_(new QVBoxLayout(this)) {
-    // A box until it has a click handler, and a plain widget's roles and size policy in any case:
-    // a button's would change how the box is laid out and how the texts inside it are drawn.
+    // A box until it has a click handler.
     setFocusPolicy(Qt::NoFocus);
     unsetCursor();
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setForegroundRole(QPalette::NoRole);
-    setBackgroundRole(QPalette::NoRole);
+    lay_out_as_widget();
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     connect(this, &QAbstractButton::clicked, this, [this] {

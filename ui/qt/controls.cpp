@@ -74,6 +74,12 @@ void Pressable::set_label(const QString& label) {
     setShortcut(QKeySequence());
 }
 
+void Pressable::lay_out_as_widget() {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setForegroundRole(QPalette::NoRole);
+    setBackgroundRole(QPalette::NoRole);
+}
+
 bool Pressable::held() const { return pressable() && isEnabled() && isDown(); }
 
 bool Pressable::hovered() const { return pressable() && pointed_at(this); }

@@ -47,6 +47,9 @@ public:
 protected:
     // Shows `label` as it is: an '&' in it marks no shortcut.
     void set_label(const QString& label);
+    // Laid out and coloured as a plain widget, for one that holds or paints more than a button: a
+    // button's size policy is a fixed height, and its palette roles would colour the texts inside it.
+    void lay_out_as_widget();
     // A press begins, made at event time `at` (ms; 0: unknown).
     virtual void pressing(ulong at) { (void)at; }
     // The pointer holds it down, or rests on it; both only while it takes presses.

@@ -23,11 +23,7 @@ constexpr int kLabelSize = 12;
 // ---- NavigationItem
 
 NavigationItem::NavigationItem(NavigationBar* bar, int index) : Pressable(bar), bar_(bar), index_(index) {
-    // Laid out and coloured as a plain widget: a button's size policy is a fixed height, and its
-    // palette roles are not the bar's.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setForegroundRole(QPalette::NoRole);
-    setBackgroundRole(QPalette::NoRole);
+    lay_out_as_widget();
     setAttribute(Qt::WA_Hover);
     set_text_font(this, kLabelSize, false);
     connect(this, &QAbstractButton::clicked, this, [this] { bar_->choose(index_); });
