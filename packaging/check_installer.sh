@@ -17,7 +17,7 @@
 #          blanks, is upgraded there: the file goes, DisplayVersion follows; a file that cannot be
 #          written ends the installer with 4 and installing the same version again repairs; the
 #          client runs from there; the uninstaller leaves no folder behind; the wizard's first page
-#          is drawn in Korean (its screenshot lands beside the installers; its header is compared
+#          is drawn in Korean (its screenshot lands in the working folder; its header is compared
 #          with wizard-header.png).
 set -euo pipefail
 package_dir=$(realpath "$1")
@@ -25,6 +25,7 @@ version=$2
 mutex=$3
 export WINEPREFIX=$(realpath -m "$4")
 scenario=$5
+shots=$PWD
 here=$(dirname "$(realpath "$0")")
 setup="$package_dir/veltrano-$version-demo-setup.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VELTRANO'
@@ -351,7 +352,7 @@ scenario_upgrade() {
   (wine "$setup" >>"$work/wine.log" 2>&1 &)
   wait_for 60 drawn || fail "the wizard was not drawn"
   wait_for 10 settled || fail "the wizard did not settle"
-  pnmtopng "$work/screen.ppm" >"$package_dir/veltrano-$version-demo-setup.png"
+  pnmtopng "$work/screen.ppm" >"$shots/veltrano-$version-demo-setup.png"
   # Its header (title, subtitle and the shield, centred on the screen) against the one drawn with
   # Hangul, pixel by pixel within a tolerance: boxes or blanks instead of Hangul differ by far more.
   local header="$here/wizard-header.png" differing

@@ -11,7 +11,7 @@ export WINEPREFIX=$(realpath -m "$1")
 version=$2 file_version=$3 mutex=$4
 shift 5
 here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d /tmp/veltrano-signing-check.XXXXXX)
+work=$(mktemp -d -t veltrano-signing-check.XXXXXX)
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$work"

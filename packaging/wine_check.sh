@@ -5,8 +5,8 @@
 # Sourced after WINEPREFIX is set, with check_name naming the check (it starts every failure) and a
 # function diagnose() that prints what the check saw.
 
-work=$(mktemp -d /tmp/veltrano-check.XXXXXX)
-screen=$(mktemp -d /tmp/veltrano-screen.XXXXXX)
+work=$(mktemp -d -t veltrano-check.XXXXXX)
+screen=$(mktemp -d -t veltrano-screen.XXXXXX)
 xvfb=
 fail() {
   echo "$check_name: $*" >&2

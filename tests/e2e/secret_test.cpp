@@ -1,12 +1,16 @@
 // The password lives in its field and in the one request that carries it: it is never printed,
-// shown, kept or written by the client, whether the sign-in succeeds or fails.
+// shown, kept or written by the client, whether the sign-in succeeds or fails. The client, in this
+// process or as a program of its own, runs in a home of its own that must stay empty: the stand-in
+// backend keeps its state elsewhere, in the folder the test gives it.
 
 #include "tests/e2e/demo_window.hpp"
+#include "tests/support/private_home.hpp"
 
 #include "ui/spawn.hpp"
 
-#include <QDirIterator>
 #include <QProcess>
+
+#include <gmock/gmock.h>
 
 #include <mutex>
 
@@ -26,16 +30,12 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
     captured += message.toStdString() + "\n";
 }
 
-QStringList files_under(const QString& dir) {
-    QStringList out;
-    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) out << it.next();
-    return out;
-}
-
 class Secret : public DemoWindow {};
 
 TEST_F(Secret, ThePasswordAppearsNowhereButInTheRequest) {
-    const QStringList files_before = files_under(QDir::currentPath());
+    PrivateHome home;
+    ASSERT_TRUE(home.valid());
+    home.enter();
     captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     std::string failures;
@@ -72,13 +72,16 @@ TEST_F(Secret, ThePasswordAppearsNowhereButInTheRequest) {
         EXPECT_EQ(ui().identity.text().find(s), std::string::npos);
         EXPECT_NE(received().find(s), std::string::npos) << "it did go out, in the sign-in request";
     }
-    EXPECT_EQ(files_under(QDir::currentPath()), files_before) << "the client keeps no file";
+    EXPECT_THAT(home.files(), ::testing::IsEmpty()) << "the client keeps no file";
 }
 
 TEST_F(Secret, AClientProcessPrintsNothingOfIt) {
     start(0, 0, kPassword);  // writes the backend's configuration with this password
+    PrivateHome home;
+    ASSERT_TRUE(home.valid());
     QProcess client;
-    client.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    client.setProcessEnvironment(home.environment());
+    client.setWorkingDirectory(home.work());
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-screenshot"),
                  {"--sim", "--do", "sign_in,sign_out,sign_in", "--tabs", "3", "--layouts", "wide", "--out",
@@ -88,6 +91,7 @@ TEST_F(Secret, AClientProcessPrintsNothingOfIt) {
     const std::string printed = client.readAll().toStdString();
     EXPECT_EQ(printed.find(kPassword.toStdString()), std::string::npos) << printed;
     EXPECT_NE(received().find(kPassword.toStdString()), std::string::npos) << "the sign-in did happen";
+    EXPECT_THAT(home.files(), ::testing::IsEmpty()) << "the client keeps no file";
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a virtual display (Xvfb), for tests that need a real window.
-# The Wine prefix is the run's own, since a Wine session stays bound to the display it started on;
-# its session is ended with the run.
+# The Wine prefix is the run's own and made anew, since a Wine session stays bound to the display it
+# started on; its session is ended with the run.
 #
 #   on_a_display.sh WINEPREFIX PROGRAM [ARGUMENTS...]
 set -euo pipefail
 export WINEPREFIX=$(realpath -m "$1")
+rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"  # Wine makes the prefix itself, but not its parents
 shift
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-work=$(mktemp -d /tmp/veltrano-display.XXXXXX)
+work=$(mktemp -d -t veltrano-display.XXXXXX)
 xvfb=
 cleanup() {
   wineserver -k 2>/dev/null || true

@@ -1,3 +1,5 @@
+#include "tests/support/private_home.hpp"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,8 @@
 // Widget tests need a QApplication; the other test binaries use test_main.cpp. They run without a
 // display unless told otherwise, test discovery during the build included.
 int main(int argc, char** argv) {
+    veltrano::testing::PrivateHome home;
+    veltrano::testing::enter_private_home(home);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
