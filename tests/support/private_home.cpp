@@ -38,7 +38,7 @@ constexpr const char* kWork = "work";
 
 }  // namespace
 
-PrivateHome::PrivateHome() {
+PrivateHome::PrivateHome() : dir_(QDir(QDir::tempPath()).filePath(QStringLiteral("veltrano-home-XXXXXX"))) {
     if (!dir_.isValid()) return;
     const QDir root(dir_.path());
     for (const HomeVariable& variable : kVariables) {
