@@ -100,10 +100,12 @@ struct FailureRow {
 };
 
 TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
-    // The silent backend's bound is short, so that it costs little; but a fresh backend must still
-    // start and answer the next request within it (under Wine on a busy machine, a second or more).
-    // Every other row gets the client's own bound.
-    const double silence_bound = under_wine() ? 3.0 : 0.5;
+    // The silent backend's bound is short, so that it costs little. The next request is a sign-in,
+    // whose floor is the client's own bound, since a fresh backend must start and answer it however
+    // busy the machine. Every other row gets the client's own bound.
+    const double silence_bound = 0.5;
+    Timings timings = test_timings();
+    timings.medium_floor = Seconds(kDefaultTimeoutSeconds);
     const char* const silence = "no answer in time";
     const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
     const FailureRow rows[] = {
@@ -129,7 +131,8 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
         Json scenario = Json::object();
         scenario["by_id"]["1"] = Json::parse(row.scenario);
         SimScenario sim(scenario);
-        auto bridge = sim_bridge(row.name == std::string_view(silence) ? silence_bound : kDefaultTimeoutSeconds);
+        auto bridge =
+            sim_bridge(row.name == std::string_view(silence) ? silence_bound : kDefaultTimeoutSeconds, timings);
 
         const auto failed = call(bridge, "status");
         EXPECT_EQ(failed.kind, row.kind);
@@ -138,7 +141,7 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
         EXPECT_EQ(bridge.process() != nullptr, row.process_kept);
 
         // The next request begins cleanly: on the same process after a refusal, a new one otherwise.
-        const auto next = call(bridge, "status");
+        const auto next = call(bridge, "login");
         EXPECT_EQ(next.kind, "ok") << next.text;
         if (row.process_kept) {
             EXPECT_EQ(bridge.process()->pid(), first_pid);
@@ -273,7 +276,8 @@ TEST(WindowsBridge, WriteFailuresStopTheProcess) {
     Timings timings = test_timings();
     timings.write = Seconds(0.3);
     timings.quit_write = Seconds(0.3);
-    timings.terminate_wait = Seconds(1.0);
+    // Generous, so that a busy machine cannot make a terminated backend look killed.
+    timings.terminate_wait = Seconds(kDefaultTimeoutSeconds);
     {
         SimScenario sim(Json::parse(R"({"on_start": "close_stdin"})"));
         auto bridge = sim_bridge(1.0, timings);
@@ -314,24 +318,25 @@ TEST(WindowsBridge, LinesLargerThanThePipeHoldsArriveWholeAndInOrder) {
 }
 
 TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
-    // Plain operations wait `timeout`; medium and long ones at least their floors. An answer within
-    // a floor leaves the backend's start (ids 3 and 6 go to a fresh one) time to spare, under Wine too.
+    // Plain operations wait `timeout`; medium and long ones at least their floors. A fresh backend
+    // starts only under the long floor, which leaves its start, however slow, out of what is measured;
+    // the medium answer that must come in time comes from the running one.
     Timings timings = test_timings();
     timings.medium_floor = Seconds(1.2);
-    timings.long_floor = Seconds(3.0);
+    timings.long_floor = Seconds(kDefaultTimeoutSeconds);
     SimScenario sim(Json::parse(R"({"by_id": {
         "1": {"delay_ms": 300, "respond": {"ok": true}},
-        "3": {"delay_ms": 300, "respond": {"ok": true}},
-        "4": {"delay_ms": 2000, "respond": {"ok": true}},
-        "6": {"delay_ms": 1200, "respond": {"ok": true}}}})"));
+        "3": {"delay_ms": 2000, "respond": {"ok": true}},
+        "4": {"delay_ms": 100, "respond": {"ok": true}},
+        "5": {"delay_ms": 2000, "respond": {"ok": true}}}})"));
     auto bridge = sim_bridge(0.05, timings);
     EXPECT_EQ(call(bridge, "status").text, texts::cannot_communicate);  // id 1, quit id 2
-    EXPECT_EQ(call(bridge, "login").kind, "ok");                        // id 3
-    EXPECT_EQ(call(bridge, "latest").text, texts::cannot_communicate);  // id 4, quit id 5
     Json args = Json::object();
     args["path"] = "C:/Games/Tacticool";
     args["confirmed"] = true;
-    EXPECT_EQ(call(bridge, "patch", args).kind, "ok");                  // id 6
+    EXPECT_EQ(call(bridge, "patch", args).kind, "ok");                  // id 3, past the medium floor
+    EXPECT_EQ(call(bridge, "login").kind, "ok");                        // id 4, past the plain bound
+    EXPECT_EQ(call(bridge, "latest").text, texts::cannot_communicate);  // id 5, past the medium floor
     await(bridge.close());
 }
 
@@ -356,9 +361,11 @@ TEST(WindowsBridge, StopEscalatesOnlyAsFarAsNeeded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimScenario sim(Json::parse(c.scenario));
-        // The small bounds are what the escalation waits out; a backend that quits in order gets the
-        // generous ones, so that a busy machine cannot make its stop look forced.
-        auto bridge = sim_bridge(kDefaultTimeoutSeconds, c.expected == StopKind::orderly ? test_timings() : timings);
+        // The small bounds are what the escalation waits out; the step that is expected to end the
+        // backend gets a generous one, so that a busy machine cannot make its stop look harsher.
+        Timings bounds = c.expected == StopKind::orderly ? test_timings() : timings;
+        if (c.expected == StopKind::terminated) bounds.terminate_wait = Seconds(kDefaultTimeoutSeconds);
+        auto bridge = sim_bridge(kDefaultTimeoutSeconds, bounds);
         ASSERT_EQ(call(bridge, "status").kind, "ok");
         const qint64 pid = bridge.process()->pid();
         await(bridge.close());
