@@ -76,8 +76,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
 
-    // Lets the event loop run until `done`, failing the test after a generous bound.
-    static void wait_for(const std::function<bool()>& done, const char* what, int ms = 20000) {
+    // Lets the event loop run until `done`, failing the test after a bound that no busy machine reaches.
+    static void wait_for(const std::function<bool()>& done, const char* what, int ms = 120000) {
         if (!QTest::qWaitFor(done, ms)) ADD_FAILURE() << "timed out waiting until " << what;
         // What `done` read from the state is on screen once the turn that changed it is over.
         QCoreApplication::sendPostedEvents();

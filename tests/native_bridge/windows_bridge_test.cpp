@@ -25,22 +25,25 @@ namespace {
 using namespace veltrano::testing;
 using StopKind = WindowsBridge::StopKind;
 
+// A bound that no busy machine reaches, for the waits that a test is not about: a fresh backend's
+// start counts in its first request's bounds, and with many tests at once, sanitized or under Wine,
+// a start can take many seconds.
+constexpr double kPatientSeconds = 60.0;
+
 // Generous where a healthy backend must make it in time, small where the test waits for a bound.
 Timings test_timings() {
     Timings t;
-    t.write = Seconds(3.0);
+    t.write = Seconds(kPatientSeconds);
     t.medium_floor = Seconds(0.8);
     t.long_floor = Seconds(2.0);
     t.quit_write = Seconds(2.0);
-    t.quit_reply = Seconds(3.0);
-    t.exit_wait = Seconds(3.0);
-    t.terminate_wait = Seconds(3.0);
+    t.quit_reply = Seconds(kPatientSeconds);
+    t.exit_wait = Seconds(kPatientSeconds);
+    t.terminate_wait = Seconds(kPatientSeconds);
     return t;
 }
 
-// A healthy backend gets the client's own bound: under Wine on a busy machine a fresh backend can take
-// seconds to start and answer.
-WindowsBridge sim_bridge(double timeout = kDefaultTimeoutSeconds, Timings timings = test_timings()) {
+WindowsBridge sim_bridge(double timeout = kPatientSeconds, Timings timings = test_timings()) {
     return WindowsBridge(Platform::windows, sim_executable(), timeout, timings);
 }
 
@@ -101,11 +104,11 @@ struct FailureRow {
 
 TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
     // The silent backend's bound is short, so that it costs little. The next request is a sign-in,
-    // whose floor is the client's own bound, since a fresh backend must start and answer it however
-    // busy the machine. Every other row gets the client's own bound.
+    // whose floor is patient, since a fresh backend must start and answer it however busy the
+    // machine. Every other row gets a patient bound.
     const double silence_bound = 0.5;
     Timings timings = test_timings();
-    timings.medium_floor = Seconds(kDefaultTimeoutSeconds);
+    timings.medium_floor = Seconds(kPatientSeconds);
     const char* const silence = "no answer in time";
     const std::string over_bound = R"({"respond": {"ok": true}, "line_bytes": 1048577})";
     const FailureRow rows[] = {
@@ -132,7 +135,7 @@ TEST(WindowsBridge, EveryFailureRowEndsAsTheTableSays) {
         scenario["by_id"]["1"] = Json::parse(row.scenario);
         SimScenario sim(scenario);
         auto bridge =
-            sim_bridge(row.name == std::string_view(silence) ? silence_bound : kDefaultTimeoutSeconds, timings);
+            sim_bridge(row.name == std::string_view(silence) ? silence_bound : kPatientSeconds, timings);
 
         const auto failed = call(bridge, "status");
         EXPECT_EQ(failed.kind, row.kind);
@@ -276,8 +279,8 @@ TEST(WindowsBridge, WriteFailuresStopTheProcess) {
     Timings timings = test_timings();
     timings.write = Seconds(0.3);
     timings.quit_write = Seconds(0.3);
-    // Generous, so that a busy machine cannot make a terminated backend look killed.
-    timings.terminate_wait = Seconds(kDefaultTimeoutSeconds);
+    // Patient, so that a busy machine cannot make a terminated backend look killed.
+    timings.terminate_wait = Seconds(kPatientSeconds);
     {
         SimScenario sim(Json::parse(R"({"on_start": "close_stdin"})"));
         auto bridge = sim_bridge(1.0, timings);
@@ -323,7 +326,7 @@ TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
     // the medium answer that must come in time comes from the running one.
     Timings timings = test_timings();
     timings.medium_floor = Seconds(1.2);
-    timings.long_floor = Seconds(kDefaultTimeoutSeconds);
+    timings.long_floor = Seconds(kPatientSeconds);
     SimScenario sim(Json::parse(R"({"by_id": {
         "1": {"delay_ms": 300, "respond": {"ok": true}},
         "3": {"delay_ms": 2000, "respond": {"ok": true}},
@@ -364,8 +367,8 @@ TEST(WindowsBridge, StopEscalatesOnlyAsFarAsNeeded) {
         // The small bounds are what the escalation waits out; the step that is expected to end the
         // backend gets a generous one, so that a busy machine cannot make its stop look harsher.
         Timings bounds = c.expected == StopKind::orderly ? test_timings() : timings;
-        if (c.expected == StopKind::terminated) bounds.terminate_wait = Seconds(kDefaultTimeoutSeconds);
-        auto bridge = sim_bridge(kDefaultTimeoutSeconds, bounds);
+        if (c.expected == StopKind::terminated) bounds.terminate_wait = Seconds(kPatientSeconds);
+        auto bridge = sim_bridge(kPatientSeconds, bounds);
         ASSERT_EQ(call(bridge, "status").kind, "ok");
         const qint64 pid = bridge.process()->pid();
         await(bridge.close());

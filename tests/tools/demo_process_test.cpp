@@ -22,6 +22,9 @@ namespace {
 constexpr const char* kStartUp = "{\"id\":1,\"op\":\"status\",\"args\":{}}\n{\"id\":2,\"op\":\"settings\",\"args\":{}}\n"
                                  "{\"id\":3,\"op\":\"discover\",\"args\":{}}\n{\"id\":4,\"op\":\"latest\",\"args\":{}}\n";
 
+// A bound that no busy machine reaches: with many tests at once, sanitized, a start can take seconds.
+constexpr int kPatientMs = 120000;
+
 class DemoProcess : public ::testing::Test {
 protected:
     // Starts `program`, built beside the tests, against the stand-in backend with its state and
@@ -44,7 +47,7 @@ protected:
         if (in_child) demo.setChildProcessModifier(in_child);
 #endif
         demo.start(QDir(QCoreApplication::applicationDirPath()).filePath(program));
-        ASSERT_TRUE(demo.waitForStarted(10000));
+        ASSERT_TRUE(demo.waitForStarted(kPatientMs));
     }
 
     std::string received() const {
@@ -56,12 +59,12 @@ protected:
     // the client's event loop: blocking is fine here.
     void wait_for_request(const char* op) {
         const std::string wire = std::string("\"op\":\"") + op + "\"";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return received().find(wire) != std::string::npos; }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received().find(wire) != std::string::npos; }, kPatientMs))
             << "the backend never received " << op << "; it received:\n" << received();
     }
 
     void expect_clean_exit() {
-        ASSERT_TRUE(demo.waitForFinished(20000));
+        ASSERT_TRUE(demo.waitForFinished(kPatientMs));
         EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(demo.exitCode(), 0);
     }
