@@ -277,8 +277,10 @@ TEST(WindowsBridge, LaunchFailureLeavesNoProcess) {
 
 TEST(WindowsBridge, WriteFailuresStopTheProcess) {
     Timings timings = test_timings();
+    // These backends never answer: the quit line's reply is waited out too, if the line went at all.
     timings.write = Seconds(0.3);
     timings.quit_write = Seconds(0.3);
+    timings.quit_reply = Seconds(0.3);
     // Patient, so that a busy machine cannot make a terminated backend look killed.
     timings.terminate_wait = Seconds(kPatientSeconds);
     {
