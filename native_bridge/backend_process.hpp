@@ -104,6 +104,8 @@ protected:
     // The backend takes no more input: what is still queued is dropped.
     void input_failed();
     void read_failed();
+    // The waiting coroutines resume on a later turn: whoever owns this object acts on it only once
+    // the caller, a notifier's slot say, has returned.
     void changed() { changed_.notify(); }
     // Takes in what the backend has written so far, at most kReadBlocksPerTurn blocks, and notices
     // the end of its output.

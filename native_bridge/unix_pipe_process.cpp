@@ -41,6 +41,15 @@ void close_fd(int& fd) {
     fd = -1;
 }
 
+// The notifier may be the one whose signal is running: it is silenced now and goes once the event
+// loop is back, so it never reaches this object again nor is freed under its own emission.
+void retire(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (!notifier) return;
+    notifier->setEnabled(false);
+    notifier->disconnect();
+    notifier.release()->deleteLater();
+}
+
 }  // namespace
 
 UnixPipeProcess::~UnixPipeProcess() {
@@ -113,12 +122,12 @@ void UnixPipeProcess::flush_input() {
 }
 
 void UnixPipeProcess::close_input_pipe() {
-    input_notifier_.reset();
+    retire(input_notifier_);
     close_fd(input_fd_);
 }
 
 void UnixPipeProcess::close_output_pipe() {
-    output_notifier_.reset();
+    retire(output_notifier_);
     close_fd(output_fd_);
 }
 

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace veltrano {
@@ -51,27 +53,78 @@ bool is_end_of_pipe(DWORD error) {
 
 }  // namespace
 
+// The event that an overlapped operation sets when it completes, and the notifier that reports it on
+// the event loop.
+//
+// Qt's notifier waits for the event on the system's thread pool. A wait that has seen the event set
+// still calls back after the notifier was disabled (Wine's pool checks only that the wait exists),
+// and that callback writes into the notifier and posts an event to it: destroyed while its event can
+// be set, a notifier leaves both to freed memory. So a notifier ends only in its own last
+// activation, where Qt holds no wait for it: `retire` sets the event, and the activation it brings
+// disables the notifier, which then goes once that activation has returned.
+class CompletionEvent {
+public:
+    CompletionEvent() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    CompletionEvent(const CompletionEvent&) = delete;
+    CompletionEvent& operator=(const CompletionEvent&) = delete;
+    ~CompletionEvent() { retire(); }
+
+    HANDLE event() const { return event_; }
+
+    // Calls `completed` on the event loop each time the event is set, until retired. The event is
+    // reset first: an operation that completes meanwhile sets it again, and an event left set would
+    // call back without end.
+    void watch(std::function<void()> completed) {
+        notifier_ = new QWinEventNotifier(event_);
+        connection_ = QObject::connect(notifier_, &QWinEventNotifier::activated, notifier_,
+                                       [event = event_, completed = std::move(completed)] {
+                                           ResetEvent(event);
+                                           completed();
+                                       });
+    }
+
+    // Calls back no more. May run inside the notifier's own activation.
+    void retire() {
+        HANDLE event = std::exchange(event_, nullptr);
+        QWinEventNotifier* notifier = std::exchange(notifier_, nullptr);
+        if (!notifier) {
+            if (event) CloseHandle(event);
+            return;
+        }
+        QObject::disconnect(connection_);
+        QObject::connect(notifier, &QWinEventNotifier::activated, notifier, [notifier, event] {
+            notifier->setEnabled(false);
+            CloseHandle(event);
+            notifier->deleteLater();
+        });
+        SetEvent(event);
+    }
+
+private:
+    HANDLE event_;
+    QWinEventNotifier* notifier_ = nullptr;
+    QMetaObject::Connection connection_;
+};
+
 // One end of a pipe that we own, with the operation in flight on it.
 struct PipeEnd {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    HANDLE event = nullptr;  // manual reset; set when the operation in flight completes
+    CompletionEvent completion;
     OVERLAPPED overlapped{};
-    std::unique_ptr<QWinEventNotifier> notifier;
     bool pending = false;
     QByteArray buffer;  // the block being read, or the bytes being written: alive until completion
 
     bool open() const { return handle != INVALID_HANDLE_VALUE; }
 
     void arm() {
-        ResetEvent(event);
+        ResetEvent(completion.event());
         overlapped = OVERLAPPED{};
-        overlapped.hEvent = event;
+        overlapped.hEvent = completion.event();
     }
 
     // Cancels what is in flight and waits for the cancellation, which completes at once: the
-    // system writes into `overlapped` and `buffer` until then.
+    // system writes into `overlapped` and `buffer` until then. Only then the notifier retires.
     void close() {
-        notifier.reset();
         if (pending) {
             CancelIoEx(handle, &overlapped);
             DWORD ignored = 0;
@@ -82,12 +135,10 @@ struct PipeEnd {
         handle = INVALID_HANDLE_VALUE;
         // The bytes being written may be the password's line.
         wipe(buffer);
+        completion.retire();
     }
 
-    ~PipeEnd() {
-        close();
-        if (event) CloseHandle(event);
-    }
+    ~PipeEnd() { close(); }
 };
 
 struct WindowsPipeProcess::Pipes {
@@ -123,9 +174,7 @@ WindowsPipeProcess::~WindowsPipeProcess() = default;
 
 bool WindowsPipeProcess::prepare_channels(QProcess& process) {
     Pipes& p = *pipes_;
-    p.input.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    p.output.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!p.input.event || !p.output.event) return false;
+    if (!p.input.completion.event() || !p.output.completion.event()) return false;
     if (!make_pipe(true, &p.input.handle, &p.backend_input)) return false;
     if (!make_pipe(false, &p.output.handle, &p.backend_output)) return false;
 
@@ -174,10 +223,10 @@ void WindowsPipeProcess::channels_launched() {
     if (const qint64 pid = process().processId(); pid > 0) {
         p.process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
     }
-    p.input.notifier = std::make_unique<QWinEventNotifier>(p.input.event);
-    QObject::connect(p.input.notifier.get(), &QWinEventNotifier::activated, [this] { write_completed(); });
-    p.output.notifier = std::make_unique<QWinEventNotifier>(p.output.event);
-    QObject::connect(p.output.notifier.get(), &QWinEventNotifier::activated, [this] { read_completed(); });
+    // Both retire with their pipe ends, at the latest in this object's destructor: no call reaches
+    // `this` after it.
+    p.input.completion.watch([this] { write_completed(); });
+    p.output.completion.watch([this] { read_completed(); });
     start_read();
 }
 
