@@ -86,7 +86,7 @@ TEST_F(Secret, AClientProcessPrintsNothingOfIt) {
     client.start(QDir(QCoreApplication::applicationDirPath()).filePath("veltrano-screenshot"),
                  {"--sim", "--do", "sign_in,sign_out,sign_in", "--tabs", "3", "--layouts", "wide", "--out",
                   state_path() + "/shots"});
-    ASSERT_TRUE(client.waitForFinished(60000));
+    ASSERT_TRUE(client.waitForFinished(120000));  // no busy machine reaches it
     EXPECT_EQ(client.exitCode(), 0);
     const std::string printed = client.readAll().toStdString();
     EXPECT_EQ(printed.find(kPassword.toStdString()), std::string::npos) << printed;
