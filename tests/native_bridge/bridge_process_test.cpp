@@ -43,7 +43,8 @@ TEST(BridgeProcess, ManyRestartsLeaveNoHandleBehind) {
 
 TEST(BridgeProcess, EndlessOutputCostsBoundedMemory) {
     SimScenario sim(Json::parse(R"({"by_id": {"2": {"stream": {"bytes": 134217728}}}})"));
-    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 30.0);
+    // The line bound, not the read's, must end the exchange, however busy the machine.
+    auto bridge = WindowsBridge(Platform::windows, sim_executable(), 120.0);
     // A first exchange pays for what any exchange needs once (the event loop's helpers, buffers).
     ASSERT_EQ(call(bridge, "status").kind, "ok");
     const long before = peak_rss_kib();

@@ -17,6 +17,10 @@
 
 namespace veltrano::testing {
 
+// An awaited task that has not ended by then never will: many tests at once, sanitized or under Wine
+// on two cores, can make a task that restarts backends take minutes.
+inline constexpr std::chrono::milliseconds kPatientAwait = std::chrono::minutes(5);
+
 namespace detail {
 template <typename T>
 QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T>* result, std::exception_ptr* error, bool* done,
@@ -54,7 +58,7 @@ inline void spin(QEventLoop& loop, const bool& done, std::chrono::milliseconds l
 
 // Runs `task` on the event loop until it ends; rethrows its failure.
 template <typename T>
-T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+T await(QCoro::Task<T> task, std::chrono::milliseconds limit = kPatientAwait) {
     std::optional<T> result;
     std::exception_ptr error;
     bool done = false;
@@ -65,7 +69,7 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
     return std::move(*result);
 }
 
-inline void await(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+inline void await(QCoro::Task<> task, std::chrono::milliseconds limit = kPatientAwait) {
     std::exception_ptr error;
     bool done = false;
     QEventLoop loop;
