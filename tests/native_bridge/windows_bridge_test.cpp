@@ -325,15 +325,17 @@ TEST(WindowsBridge, LinesLargerThanThePipeHoldsArriveWholeAndInOrder) {
 TEST(WindowsBridge, ReadTimeoutFollowsTheOperationsClass) {
     // Plain operations wait `timeout`; medium and long ones at least their floors. A fresh backend
     // starts only under the long floor, which leaves its start, however slow, out of what is measured;
-    // the medium answer that must come in time comes from the running one.
+    // the medium answer that must come in time comes from the running one. The answers that must come
+    // too late come seconds too late, so that an event loop held up by a busy machine cannot let
+    // them in before its timer.
     Timings timings = test_timings();
-    timings.medium_floor = Seconds(1.2);
+    timings.medium_floor = Seconds(3.0);
     timings.long_floor = Seconds(kPatientSeconds);
     SimScenario sim(Json::parse(R"({"by_id": {
-        "1": {"delay_ms": 300, "respond": {"ok": true}},
-        "3": {"delay_ms": 2000, "respond": {"ok": true}},
+        "1": {"delay_ms": 5000, "respond": {"ok": true}},
+        "3": {"delay_ms": 4000, "respond": {"ok": true}},
         "4": {"delay_ms": 100, "respond": {"ok": true}},
-        "5": {"delay_ms": 2000, "respond": {"ok": true}}}})"));
+        "5": {"delay_ms": 8000, "respond": {"ok": true}}}})"));
     auto bridge = sim_bridge(0.05, timings);
     EXPECT_EQ(call(bridge, "status").text, texts::cannot_communicate);  // id 1, quit id 2
     Json args = Json::object();
