@@ -4,6 +4,8 @@
 
 #include "tests/e2e/client_window.hpp"
 
+#include <algorithm>
+
 #include "ui/spawn.hpp"
 
 #include <QAccessibleEditableTextInterface>
@@ -162,7 +164,14 @@ TEST_F(AssistedDemo, SigningInThroughAnAccessibilityInterfaceSendsWhatWasSet) {
     EXPECT_NE(received().find("\"identity\":\"demo@veltrano.test\""), std::string::npos);
 }
 
-class KeyboardDemo : public DemoWindow {};
+class KeyboardDemo : public DemoWindow {
+protected:
+    // Whether the banner showing `text` was told to assistive technology when it last appeared.
+    bool told(QLabel* text) {
+        const auto& told = page().view_state().told();
+        return std::any_of(told.begin(), told.end(), [text](const QPointer<QWidget>& b) { return b && b->isAncestorOf(text); });
+    }
+};
 
 TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOutcome) {
     start(600);
@@ -186,18 +195,22 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
     EXPECT_EQ(name_of(QApplication::focusWidget()), "설치 최종 확인 · 실행");
     EXPECT_EQ(content(window)->verticalScrollBar()->value(), value) << "arming moves nothing";
 
+    const int top = in_view(patch);
     press_key(window, Qt::Key_Return);
     wait_for([this] { return ui().state.patch_running; }, "the patch runs");
     QLabel* notice = label("서명·다운로드·백업·설치를 진행 중입니다. 게임을 실행하거나 창을 종료하지 마세요.");
     ASSERT_TRUE(notice);
-    EXPECT_GE(in_view(notice), 0) << "the progress notice is in view";
+    EXPECT_EQ(in_view(patch), top) << "the place wins over the news";
+    EXPECT_TRUE(told(notice)) << "the progress notice is told";
     EXPECT_EQ(name_of(QApplication::focusWidget()), "(content)") << "no control has the focus, least of all 홈";
     press_key(window, Qt::Key_Space);
 
     wait_for([this] { return !ui().state.patch_running && !ui().state.busy; }, "the patch ends");
     QLabel* result = label("✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");
     ASSERT_TRUE(result);
-    EXPECT_GE(in_view(result), 0) << "the result banner is in view";
+    // The installed version read after the patch renders once more; its turn ends with the button in place.
+    wait_for([&] { return in_view(patch) == top; }, "the button stands where it stood");
+    EXPECT_TRUE(told(result)) << "the result is told";
     EXPECT_EQ(name_of(QApplication::focusWidget()), "확인 후 설치 실행") << "the focus is back on the button";
     EXPECT_EQ(ui().state.active_tab, 2);
 

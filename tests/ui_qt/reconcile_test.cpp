@@ -177,6 +177,7 @@ TEST_F(ReconcileTest, FocusTypedTextAndScrollPositionSurviveRenders) {
     auto* scroller = shown<QScrollArea>().at(0);
     ASSERT_GT(scroller->verticalScrollBar()->maximum(), 200);
     scroller->verticalScrollBar()->setValue(200);
+    const QPoint stood = edit->mapTo(scroller->viewport(), QPoint(0, 0));
 
     // A text now comes first, so every control after it moves down one place in its column.
     screen.note_first = true;
@@ -187,7 +188,7 @@ TEST_F(ReconcileTest, FocusTypedTextAndScrollPositionSurviveRenders) {
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->text(), "demo@veltrano.test");
     EXPECT_EQ(shown<QScrollArea>().at(0), scroller);
-    EXPECT_EQ(scroller->verticalScrollBar()->value(), 200);
+    EXPECT_EQ(edit->mapTo(scroller->viewport(), QPoint(0, 0)), stood) << "the column scrolled by what came above";
 }
 
 TEST_F(ReconcileTest, PersistentControlsKeepOneWidgetAndTakeTheirModelsState) {

@@ -8,9 +8,12 @@
 #include "ui/qt/navigation_bar.hpp"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 // Readable names in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -204,60 +207,107 @@ TEST_F(ViewStateTest, ANewScreenStartsAtItsTopWithTheFocusAtItsStart) {
     EXPECT_EQ(focused_name(), "홈");
 }
 
-TEST_F(ViewStateTest, ABannerWithNewsComesIntoViewUnlessItIsInView) {
+TEST_F(ViewStateTest, TheControlTheUserIsOnKeepsItsPlaceWhileBannersComeAndGoAboveIt) {
+    struct Case {
+        const char* what;
+        int head, lines, tail;
+        bool scrolled;  // the user scrolled the button near the top of the view, else the column is at its top
+        bool click;     // the user is on it by a press of the mouse, else by the keyboard
+    } const cases[] = {
+        {"scrolled down to it", 400, 6, 600, true, false},
+        {"at the top, clicked", 0, 2, 20, false, true},
+        {"at the top of a column that scrolls", 0, 6, 900, false, true},
+        {"everything fits", 0, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        shape = Shape{};
+        shape.head = c.head;
+        shape.lines = c.lines;
+        shape.tail = c.tail;
+        show();
+        ScrollColumn* column = shown<ScrollColumn>().at(0);
+        QWidget* go = named("설치 실행");
+        ASSERT_TRUE(go) << c.what;
+        if (c.scrolled) bar()->setValue(go->mapTo(column->content(), QPoint(0, 0)).y() - 20);
+        if (c.click) {
+            QTest::mousePress(go, Qt::LeftButton);
+            QTest::mouseRelease(go, Qt::LeftButton);
+        } else {
+            focus_from_keyboard(go);
+        }
+        settle();
+        const int top = in_view(go);
+        ASSERT_GE(top, 0) << c.what;
+
+        // A result comes above, then a longer one, then it goes, then the action runs (its button in a
+        // spinner row) and ends with a result: the button stands where it stood throughout.
+        shape.banner = true;
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what << ": a banner came";
+        QWidget* banner = label("✓ 완료")->parentWidget()->parentWidget();
+        EXPECT_EQ(page.view_state().told(), std::vector<QPointer<QWidget>>{banner}) << c.what << ": it is told, wherever it stands";
+        shape.banner_text = std::string(40, 'x') + " 더 긴 결과 줄이 여러 줄로 감싸집니다 " + std::string(60, 'y');
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what << ": it grew";
+        shape.banner = false;
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what << ": it went";
+        shape.busy = true;
+        shape.spinner = true;
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what << ": the action runs";
+        shape.busy = false;
+        shape.spinner = false;
+        shape.banner = true;
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what << ": it ended with a result";
+        shape.banner = false;
+        show();
+        EXPECT_EQ(in_view(go), top) << c.what;
+
+        // Room the column held to keep the place goes when the user scrolls, and the page does not jump.
+        if (column->held_above() > 0 || column->held_below() > 0) {
+            bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            settle();
+            EXPECT_EQ(column->held_above(), 0) << c.what;
+            EXPECT_EQ(column->held_below(), 0) << c.what;
+        }
+    }
+}
+
+TEST_F(ViewStateTest, WithNoControlOfTheUsersTheNewsShowsAtTheTopAndTheViewHoldsBelowIt) {
     shape.head = 400;
     shape.lines = 6;
     shape.tail = 600;
     show();
-    // The user scrolled down to the button, which stands near the top of the view.
-    QWidget* go = named("설치 실행");
-    focus_from_keyboard(go);
-    bar()->setValue(go->mapTo(shown<ScrollColumn>().at(0)->content(), QPoint(0, 0)).y() - 20);
-    const int value = bar()->value();
-    ASSERT_GT(value, 500) << "the panels begin above the view";
-
-    // It appears above the view: it comes into view, with the focused control, as both fit.
-    shape.banner = true;
-    show();
-    QLabel* banner = label("✓ 완료");
-    ASSERT_TRUE(banner);
-    EXPECT_GE(in_view(banner), 0);
-    EXPECT_GE(in_view(named("설치 실행")), 0);
-    EXPECT_TRUE(named("설치 실행")->hasFocus());
-    EXPECT_LT(bar()->value(), value);
-
-    // Out of view, taken away and put back within one turn of the event loop with the same words: no
-    // news, nothing moves. With other words (the next notice): news, it comes into view.
     ScrollColumn* column = shown<ScrollColumn>().at(0);
-    for (const char* words : {"✓ 완료", "✓ 다시 완료"}) {
-        bar()->setValue(label("✓ 완료") ? label("✓ 완료")->mapTo(column->content(), QPoint(0, 80)).y() : 0);
-        const int scrolled = bar()->value();
-        ASSERT_GT(scrolled, 0);
-        ASSERT_EQ(in_view(label("✓ 완료")), -1);
-        shape.banner = false;
-        page.replace_content(shape.build());
-        page.update();
-        shape.banner = true;
-        shape.banner_text = words;
-        page.replace_content(shape.build());
-        page.update();
-        settle();
-        QLabel* now = label(QString::fromUtf8(words));
-        ASSERT_TRUE(now);
-        if (shape.banner_text == "✓ 완료") {
-            EXPECT_EQ(bar()->value(), scrolled);
-        } else {
-            EXPECT_GE(in_view(now), 0);
-        }
-    }
+    page.window()->setFocus();
 
-    // In view already: nothing moves.
-    shape.banner = false;
-    show();
-    bar()->setValue(0);
+    // At the top: the banner shows.
     shape.banner = true;
     show();
     EXPECT_EQ(bar()->value(), 0);
+    EXPECT_GE(in_view(label("✓ 완료")), 0);
+
+    // Scrolled: the first control in view keeps its place; taken away and put back with the same words
+    // within one turn of the event loop, nothing moves either.
+    shape.banner = false;
+    show();
+    QWidget* go = named("설치 실행");
+    bar()->setValue(go->mapTo(column->content(), QPoint(0, 0)).y() - 20);
+    const int top = in_view(go);
+    shape.banner = true;
+    show();
+    EXPECT_EQ(in_view(go), top);
+    EXPECT_EQ(in_view(label("✓ 완료")), -1) << "it waits above";
+    shape.banner = false;
+    page.replace_content(shape.build());
+    page.update();
+    shape.banner = true;
+    page.replace_content(shape.build());
+    page.update();
+    settle();
+    EXPECT_EQ(in_view(go), top);
 }
 
 TEST_F(ViewStateTest, ArrowsMoveWithinANavigationWithoutChoosing) {

@@ -116,4 +116,14 @@ QString texts_inside(const QWidget* widget) {
     return texts.join(QLatin1Char(' '));
 }
 
+void announce(QWidget* banner) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(banner, texts_inside(banner));
+#else
+    // Older Qt has no announcements; an alert on the banner is the nearest.
+    QAccessibleEvent event(banner, QAccessible::Alert);
+#endif
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace veltrano::ui::qt

@@ -14,4 +14,7 @@ void install_accessibility();
 // The texts shown inside `widget`, in layout order, joined by blanks.
 QString texts_inside(const QWidget* widget);
 
+// Tells assistive technology what a banner that just appeared says, wherever it stands on screen.
+void announce(QWidget* banner);
+
 }  // namespace veltrano::ui::qt

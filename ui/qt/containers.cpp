@@ -73,11 +73,42 @@ BoxLayoutHost::BoxLayoutHost(QWidget* owner, QBoxLayout::Direction direction)
     layout_->addStretch(1);
 }
 
+int BoxLayoutHost::layout_index(int index) const {
+    const int at = gap_ ? layout_->indexOf(gap_) : -1;
+    return at >= 0 && index > at ? index + 1 : index;
+}
+
 void BoxLayoutHost::insert_child(int index, QWidget* child) {
-    layout_->insertWidget(std::clamp(index, 0, layout_->count() - 1), child);
+    layout_->insertWidget(std::clamp(layout_index(index), 0, layout_->count() - 1), child);
+}
+
+void BoxLayoutHost::set_gap(QWidget* child, int height) {
+    if (gap_ && (height <= 0 || !child || gap_before() != child)) {
+        layout_->removeItem(gap_);
+        delete gap_;
+        gap_ = nullptr;
+    }
+    if (height <= 0 || !child || layout_->indexOf(child) < 0) return;
+    if (!gap_) {
+        gap_ = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout_->insertItem(layout_->indexOf(child), gap_);
+    } else if (gap_->sizeHint().height() != height) {
+        gap_->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout_->invalidate();
+    }
+}
+
+int BoxLayoutHost::gap() const { return gap_ ? gap_->sizeHint().height() : 0; }
+
+QWidget* BoxLayoutHost::gap_before() const {
+    if (!gap_) return nullptr;
+    QLayoutItem* next = layout_->itemAt(layout_->indexOf(gap_) + 1);
+    return next ? next->widget() : nullptr;
 }
 
 void BoxLayoutHost::remove_child(QWidget* child) {
+    // Room held before a child that goes has no place left.
+    if (gap_ && gap_before() == child) set_gap(nullptr, 0);
     layout_->removeWidget(child);
     settle_trailing_stretch();
 }
@@ -138,11 +169,50 @@ ScrollColumn::ScrollColumn(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
     setWidget(content_);
+    // Only the user's own scrolling triggers actions; the page's setValue does not.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { let_go(); });
 }
 
 void ScrollColumn::show_node(const Node* before, const Node& now) {
     host_.set_spacing(now.spacing);
     fit_fixed_size(this, before, now);
+}
+
+void ScrollColumn::hold(QWidget* child, int above, int below) {
+    host_.set_gap(child, above);
+    QLayout* layout = content_->layout();
+    const QMargins margins(0, 0, 0, std::max(below, 0));
+    if (layout->contentsMargins() != margins) layout->setContentsMargins(margins);
+}
+
+int ScrollColumn::held_below() const { return content_->layout()->contentsMargins().bottom(); }
+
+void ScrollColumn::let_go() {
+    if ((held_above() == 0 && held_below() == 0) || letting_go_) return;
+    letting_go_ = true;
+    QMetaObject::invokeMethod(this, [this] { let_go_now(); }, Qt::QueuedConnection);
+}
+
+void ScrollColumn::let_go_now() {
+    letting_go_ = false;
+    QScrollBar* bar = verticalScrollBar();
+    // Room wholly above the view goes without moving what shows.
+    QWidget* below_room = held_before();
+    const int above = held_above();
+    const int was = bar->value();
+    const bool out_of_sight = below_room && below_room->y() <= was;
+    hold(nullptr, 0, 0);
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    bar->setValue(out_of_sight ? was - above : was);
+}
+
+void ScrollColumn::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    // Only the window's own change of size counts: the column also changes width by its scroll bar's
+    // when the bar comes or goes, which holding room can cause.
+    if (window()->size() == window_size_) return;
+    window_size_ = window()->size();
+    let_go();
 }
 
 // ---- WrappingBox

@@ -30,12 +30,22 @@ public:
     // A row's vertical alignment; the reconciler refits the children after changing it.
     void set_row_alignment(Align align) { row_alignment_ = align; }
 
+    // Empty room `height` high just before `child` (none when 0), which is not a child: the place a
+    // scrolled column keeps for what went above the control the user is on.
+    void set_gap(QWidget* child, int height);
+    int gap() const;
+    // The child the gap stands before, or nullptr.
+    QWidget* gap_before() const;
+
 private:
     // The trailing stretch takes the free space unless a child expands into it.
     void settle_trailing_stretch();
+    // The layout's index of the child at `index`: the gap is not counted as a child.
+    int layout_index(int index) const;
 
     QWidget* owner_;
     QBoxLayout* layout_;
+    QSpacerItem* gap_ = nullptr;
     Align row_alignment_ = Align::start;
 };
 
@@ -55,6 +65,11 @@ private:
 // A column that scrolls vertically; frameless and see-through, so its parent's paint shows.
 // It takes the focus only from a click or from the page, never from Tab: the focus rests here when a
 // new screen starts or when the focused control can no longer hold it.
+//
+// It can hold room that its content does not fill, so that a control keeps its place on screen when
+// the column alone could not scroll far enough: room above a child (where something went) and room
+// below the content (where it ran short). The room is let go when the user scrolls or the column
+// changes size; see ScrollAnchors.
 class ScrollColumn final : public QScrollArea, public NodeView {
     Q_OBJECT
 public:
@@ -67,13 +82,27 @@ public:
     // A place in the keyboard's walk, not a stop.
     void focus_chain(std::vector<QWidget*>& out) override { out.push_back(this); }
 
+    // Room held above `child` (a child of the content) and below the content.
+    void hold(QWidget* child, int above, int below);
+    int held_above() const { return host_.gap(); }
+    QWidget* held_before() const { return host_.gap_before(); }
+    int held_below() const;
+
 protected:
     // Tab is the page's to handle, and the page scrolls the focused control into view itself.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The user scrolled (the wheel, the bar, the keys) or the column changed size: what it held goes,
+    // once the scroll is done.
+    void let_go();
+    void let_go_now();
+
     QWidget* content_;
     BoxLayoutHost host_;
+    bool letting_go_ = false;
+    QSize window_size_;
 };
 
 // A row that wraps its children onto more lines: a row with `wrap` (FlowLayout) or a responsive row

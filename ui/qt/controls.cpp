@@ -551,13 +551,9 @@ void FieldCombo::set_colors(const QColor& fill, const QColor& line) {
 }
 
 void FieldCombo::wheelEvent(QWheelEvent* event) {
-    // A wheel turned over the page to scroll it must not change the choice on its way: without the
-    // focus, the turn goes on to the page.
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
+    // The wheel scrolls; it never chooses, focused or not: the turn goes on to the page. The open
+    // list is a window of its own and scrolls its items itself.
+    event->ignore();
 }
 
 QSize FieldCombo::sizeHint() const { return {QComboBox::sizeHint().width() + 24, kComboHeight}; }

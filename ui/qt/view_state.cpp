@@ -3,11 +3,13 @@
 #include "accessibility.hpp"
 #include "containers.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLayout>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace veltrano::ui::qt {
 
@@ -23,13 +25,7 @@ bool takes_focus(const QWidget* widget) {
 ScrollColumn* as_column(QWidget* widget) { return qobject_cast<ScrollColumn*>(widget); }
 
 // Where `widget` is in the column's content.
-QRect box_in(const ScrollColumn* column, const QWidget* widget) {
-    return {widget->mapTo(column->content(), QPoint(0, 0)), widget->size()};
-}
-
-bool shown_in(const ScrollColumn* column, const QWidget* widget) {
-    return widget && column->content()->isAncestorOf(widget) && widget->isVisibleTo(column->content());
-}
+QRect box_in(const ScrollColumn* column, const QWidget* widget) { return {QPoint(0, top_in(column, widget)), widget->size()}; }
 
 // `value` when it shows `box` whole; else the nearest value that does, with a margin, or that shows its
 // top when it is taller than the view.
@@ -44,6 +40,30 @@ void collect_columns(const Mount& mount, std::vector<ScrollColumn*>& out) {
     if (auto* column = dynamic_cast<ScrollColumn*>(mount.view)) out.push_back(column);
     for (const Mount& child : mount.children) collect_columns(child, out);
 }
+
+// Tells of every press of the pointer in the window.
+class PressWatch final : public QObject {
+public:
+    PressWatch(QWidget* window, std::function<void(QWidget*)> pressed) : window_(window), pressed_(std::move(pressed)) {
+        qApp->installEventFilter(this);
+    }
+    ~PressWatch() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (window_ && widget && widget->window() == window_) pressed_(widget);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void(QWidget*)> pressed_;
+};
 
 }  // namespace
 
@@ -64,7 +84,21 @@ void reveal(QWidget* widget) {
     }
 }
 
-ViewState::ViewState(QWidget* window) : window_(window) {}
+ViewState::ViewState(QWidget* window)
+    : window_(window), press_watch_(std::make_unique<PressWatch>(window, [this](QWidget* w) { pressed(w); })) {}
+
+ViewState::~ViewState() = default;
+
+void ViewState::pressed(QWidget* widget) {
+    // The control the press landed in; a press on the page around the controls leaves the anchor.
+    for (QWidget* up = widget; up && up != window_; up = up->parentWidget()) {
+        if (as_column(up)) return;
+        if (index_of(up) >= 0) {
+            anchors_.user_on(up);
+            return;
+        }
+    }
+}
 
 int ViewState::index_of(const QWidget* widget) const {
     if (!widget) return -1;
@@ -106,12 +140,12 @@ void ViewState::open_turn(const Mount& root) {
     std::vector<ScrollColumn*> found;
     collect_columns(root, found);
     for (ScrollColumn* column : found) {
-        Column c{column, column->verticalScrollBar()->value(), false};
-        if (shown_in(column, turn_focus_)) {
-            const QRect box = box_in(column, turn_focus_);
-            c.focus_in_view = box.bottom() >= c.value && box.top() < c.value + column->viewport()->height();
+        columns_.push_back(Column{column, column->verticalScrollBar()->value()});
+        std::vector<QWidget*> controls;
+        for (const QPointer<QWidget>& widget : chain_) {
+            if (widget && !as_column(widget) && region_of(widget) == column) controls.push_back(widget);
         }
-        columns_.push_back(c);
+        anchors_.note(column, controls);
     }
     QMetaObject::invokeMethod(window_, [this] { close_turn(); }, Qt::QueuedConnection);
 }
@@ -122,7 +156,7 @@ void ViewState::close_turn() {
     // behind every other posted event).
     if (scroll_due_ && root_) {
         rendering_ = true;
-        for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (int pass = 0; pass < 16; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         restore_scroll(*root_);
         rendering_ = false;
     }
@@ -132,6 +166,7 @@ void ViewState::close_turn() {
     turn_focus_ = nullptr;
     turn_banners_.clear();
     columns_.clear();
+    anchors_.clear();
     appeared_.clear();
     moved_to_ = nullptr;
 }
@@ -308,44 +343,43 @@ void ViewState::restore_scroll(const Mount& root) {
     std::vector<ScrollColumn*> found;
     collect_columns(root, found);
     QWidget* focused = window_->focusWidget();
+    // News is told to assistive technology wherever it stands.
+    if (!appeared_.empty()) told_.clear();
+    for (const QPointer<QWidget>& banner : appeared_) {
+        if (!banner) continue;
+        announce(banner);
+        told_.push_back(banner);
+    }
     for (ScrollColumn* column : found) {
         if (!column->isVisible()) continue;
         QScrollBar* bar = column->verticalScrollBar();
-        auto c = std::find_if(columns_.begin(), columns_.end(), [column](const Column& k) { return k.column == column; });
         if (turn_new_screen_) {
+            column->hold(nullptr, 0, 0);
             bar->setValue(0);
             continue;
         }
+        auto c = std::find_if(columns_.begin(), columns_.end(), [column](const Column& k) { return k.column == column; });
         if (c == columns_.end()) continue;
-        // The scroll position stays; only the control the user was on, when something above it came
-        // or went, is kept in view, and a control the focus moved to is brought into it.
-        int value = c->value;
         const int view = column->viewport()->height();
-        if (shown_in(column, focused) && c->focus_in_view && focused == turn_focus_) {
-            value = showing(value, box_in(column, focused), view);
-        } else if (shown_in(column, focused) && focused == moved_to_) {
+        // The place wins over the news: with a control to keep in place, the news waits where it is.
+        const bool anchored = anchors_.keep(column);
+        int value = anchored ? bar->value() : c->value;
+        if (shown_in(column, focused) && focused == moved_to_) {
             // A control the focus went to comes into view, but hides no banner the user is reading.
             QRect wanted = box_in(column, focused);
             bool fits = true;
             for (const Announced& banner : banners_) {
                 if (!shown_in(column, banner.widget)) continue;
                 const QRect box = box_in(column, banner.widget);
-                if (box.top() < c->value || box.bottom() >= c->value + view) continue;
+                if (box.top() < value || box.bottom() >= value + view) continue;
                 wanted = wanted.united(box);
                 fits = fits && wanted.height() + 2 * kMargin < view;
             }
             if (fits) value = showing(value, wanted, view);
         }
         for (const QPointer<QWidget>& banner : appeared_) {
-            if (!shown_in(column, banner)) continue;
-            QRect wanted = box_in(column, banner);
-            if (showing(value, wanted, view) == value) break;
-            // The focused control stays in view too when both fit.
-            if (shown_in(column, focused)) {
-                const QRect both = wanted.united(box_in(column, focused));
-                if (both.height() + 2 * kMargin < view) wanted = both;
-            }
-            value = showing(value, wanted, view);
+            if (anchored || !shown_in(column, banner)) continue;
+            value = showing(value, box_in(column, banner), view);
             break;
         }
         if (bar->value() != value) bar->setValue(value);
@@ -382,8 +416,9 @@ void ViewState::step_focus(bool forward) {
 }
 
 void ViewState::focus_changed(QWidget* now) {
-    if (rendering_ || !now || !rest_.active) return;
-    if (now != rest_.target) rest_ = {};
+    if (rendering_ || !now) return;
+    if (index_of(now) >= 0 && !as_column(now)) anchors_.user_on(now);
+    if (rest_.active && now != rest_.target) rest_ = {};
 }
 
 }  // namespace veltrano::ui::qt

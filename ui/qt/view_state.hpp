@@ -12,18 +12,19 @@
 // waiting for its request), the focus rests on the content itself, out of sight, and returns to the
 // control that stands there once it can take it; Tab then goes on from that place.
 //
-// Each scrolled column keeps its scroll position, except that the focused control, when it was in
-// view, stays in view when something above it comes or goes. A notice or result banner that appears
-// is brought into view, by as little scrolling as shows it (with the focused control when both fit),
-// and so is one whose words changed; one taken away and put back unchanged within the same turn of
-// the event loop is not news. A new screen starts at its top.
+// Each scrolled column keeps the control the user is on where it stands (see ScrollAnchors). A notice
+// or result banner that appears, or whose words changed, is told to assistive technology; it is
+// brought into view only when the column has no control to keep in place. One taken away and put
+// back unchanged within the same turn of the event loop is not news. A new screen starts at its top.
 
 #include "ui/qt/reconciler.hpp"
+#include "ui/qt/scroll_anchors.hpp"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace veltrano::ui::qt {
@@ -33,6 +34,7 @@ class ScrollColumn;
 class ViewState {
 public:
     explicit ViewState(QWidget* window);
+    ~ViewState();
 
     // Before the reconciler changes the widgets of `root`.
     void before(const Mount& root);
@@ -51,13 +53,13 @@ public:
 
     // The widgets that may hold the focus, in tree order (a scrolled column counts as a place).
     const std::vector<QPointer<QWidget>>& chain() const { return chain_; }
+    // The banners whose news was last told to assistive technology.
+    const std::vector<QPointer<QWidget>>& told() const { return told_; }
 
 private:
     struct Column {
         QPointer<ScrollColumn> column;
         int value = 0;
-        // The focused control was in view.
-        bool focus_in_view = false;
     };
     // The focus resting on a place because nothing that can take it stands where it was.
     struct Rest {
@@ -82,6 +84,8 @@ private:
         bool operator==(const Said&) const = default;
     };
     static Said said_by(const Announced& banner);
+    // A press of the pointer landed on `widget`.
+    void pressed(QWidget* widget);
     void open_turn(const Mount& root);
     void close_turn();
     void rebuild_chain(const Mount& root);
@@ -101,6 +105,8 @@ private:
     QWidget* stop_between(QWidget* region, QWidget* after, QWidget* before, bool* any_there) const;
 
     QWidget* window_;
+    std::unique_ptr<QObject> press_watch_;
+    ScrollAnchors anchors_;
     std::vector<QPointer<QWidget>> chain_;
     Rest rest_;
     // Every banner on screen.
@@ -122,6 +128,7 @@ private:
     std::vector<Column> columns_;
     std::vector<Said> turn_banners_;
     std::vector<QPointer<QWidget>> appeared_;
+    std::vector<QPointer<QWidget>> told_;
     QPointer<QWidget> moved_to_;
     bool rendering_ = false;
     bool new_screen_ = false;
