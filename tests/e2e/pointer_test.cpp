@@ -1,6 +1,6 @@
-// The client's window under the wheel and the mouse: a wheel turned over a control that holds a choice
-// scrolls the page and leaves the choice alone, and a double click (or a key pressed twice quickly,
-// or held) arms a two-step action but never confirms it.
+// The client's window under the wheel and the mouse: a wheel turned over a control that holds a choice,
+// focused or not, scrolls the page and leaves the choice alone, and a double click (or a key pressed
+// twice quickly, or held) arms a two-step action but never confirms it.
 
 #include "tests/e2e/client_window.hpp"
 
@@ -71,7 +71,7 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-TEST_F(ClientWindow, AWheelOverAChoiceWithoutFocusScrollsThePageAndLeavesTheChoice) {
+TEST_F(ClientWindow, AWheelOverAChoiceScrollsThePageAndLeavesTheChoiceFocusedOrNot) {
     struct Case {
         const char* what;
         int screen;
@@ -82,16 +82,20 @@ TEST_F(ClientWindow, AWheelOverAChoiceWithoutFocusScrollsThePageAndLeavesTheChoi
         {"the automatic-update switch", 4, "게임 종료 후 자동 업데이트 사용", false},
         {"the stay-signed-in checkbox", 3, "이 PC에서 로그인 유지", false},
     };
-    for (const bool narrow : {false, true}) {
+    for (const auto [narrow, focused] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
         for (const Case& c : cases) {
-            const std::string what = std::string(c.what) + (narrow ? ", narrow" : ", wide");
+            const std::string what = std::string(c.what) + (narrow ? ", narrow" : ", wide") + (focused ? ", focused" : "");
             open(narrow ? QSize(420, 520) : QSize(1280, 440), false);
             ui_->switch_to(c.screen);
             settle();
             auto* combo = shown<QComboBox>(window(), c.control);
             QWidget* control = c.dropdown ? static_cast<QWidget*>(combo) : shown<QAbstractButton>(window(), c.control);
             ASSERT_TRUE(control) << what;
-            window()->setFocus();  // the focus is elsewhere
+            if (focused) {
+                control->setFocus(Qt::MouseFocusReason);  // it was just chosen from
+            } else {
+                window()->setFocus();
+            }
             QScrollBar* bar = content(window())->verticalScrollBar();
             ASSERT_GT(bar->maximum(), 0) << what << ": the page can scroll";
 
