@@ -6,6 +6,8 @@
 #include "ui/qt/qt_page.hpp"
 #include "ui/qt/run_window.hpp"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QWidget>
 
@@ -69,6 +71,27 @@ void render_with_a_changed_notice(benchmark::State& state) {
     }
 }
 BENCHMARK(render_with_a_changed_notice)->Unit(benchmark::kMicrosecond);
+
+// A notice coming and going above the button the user pressed, each time with the turn of the event loop
+// over: the layouts run and the column keeps the button in place.
+void notice_comes_and_goes_with_the_place_kept(benchmark::State& state) {
+    Window window;
+    window.page.window()->resize(1280, 640);
+    QApplication::processEvents();
+    QAbstractButton* pressed = nullptr;
+    for (auto* b : window.page.window()->findChildren<QAbstractButton*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+        if (b->isVisible() && face && face->text(QAccessible::Name) == QStringLiteral("이전 패치 확인")) pressed = b;
+    }
+    if (pressed) pressed->setFocus(Qt::MouseFocusReason);
+    int i = 0;
+    for (auto _ : state) {
+        window.ui.state.notice = (++i % 2) ? "서버에서 서명된 최신 패치 정보를 확인 중입니다..." : "";
+        window.ui.render();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(notice_comes_and_goes_with_the_place_kept)->Unit(benchmark::kMicrosecond);
 
 void build_tree_only(benchmark::State& state) {
     Window window;
