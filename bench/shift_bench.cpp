@@ -447,7 +447,12 @@ private:
 
         Press press;
         press.name = control ? name_of(control) : "no control";
-        if (const auto* text = qobject_cast<const QLabel*>(target.data()); !control && text) press.name += ", the text '" + text->text() + "'";
+        if (!control && target) {
+            // What stands there instead: a text, or a part of the layout.
+            const auto* text = qobject_cast<const QLabel*>(target.data());
+            press.name += text ? ", the text '" + text->text() + "'"
+                               : ", a " + QString::fromLatin1(target->metaObject()->className()).section("::", -1);
+        }
         if (control) press.at = press.end = placed(control);
         press.control = control != nullptr;
         result_.presses.push_back(press);
