@@ -81,6 +81,8 @@ struct ClientState {
     int active_tab = 0;
     AccountStatus status;
     Settings settings;
+    // The installation chosen when `settings` was read; empty when none was.
+    std::string settings_for;
     Release latest;
     Release previous;
     std::vector<GameEntry> games;
@@ -94,6 +96,8 @@ struct ClientState {
     bool downgrade_running = false;
     std::string last_patch_result;
     bool last_patch_ok = false;
+    // The installation the last patch or rollback was for.
+    std::string last_patch_for;
     ClientRelease client_latest;
     bool client_armed = false;
     bool client_running = false;
@@ -109,6 +113,13 @@ inline bool linked(const ClientState& state) { return state.bridge_available && 
 
 // Whether a backend action may start now.
 inline bool can_ask(const ClientState& state) { return state.bridge_available && !state.busy && !state.closing; }
+
+// The installed version as known for the chosen installation: none when it was read while another
+// one was chosen.
+inline Shown installed_here(const ClientState& state) {
+    if (!state.settings_for.empty() && state.settings_for != state.selected_game) return std::nullopt;
+    return state.settings.installed_version;
+}
 
 // Whether the installed version is the newest one: both known and the same.
 inline bool up_to_date(const Shown& installed, const Shown& newest) {

@@ -26,11 +26,10 @@ QCoro::Task<> VeltranoUI::refresh_account() {
     auto data = co_await _execute("status");
     if (!data) co_return;
     state.status = read_status(*data);
-    // Never replaces what the user typed, and never unticks the box. A remembered identity with
-    // characters that reorder or hide in what the field shows is not offered: the user would sign in
-    // with a name other than the one they read.
+    // Never replaces what the user typed, and never unticks the box. The name goes in byte for byte;
+    // the field itself names any character that would hide or reorder what it shows.
     const std::string& remembered = state.status.remembered_identity;
-    if (!remembered.empty() && !ui::has_hidden_controls(remembered) && only_blanks(identity.text())) {
+    if (!remembered.empty() && only_blanks(identity.text())) {
         identity.set_text(state.status.remembered_identity);
         remember.set_checked(true);
     }
@@ -41,6 +40,7 @@ QCoro::Task<> VeltranoUI::refresh_settings() {
     auto data = co_await _execute("settings");
     if (!data) co_return;
     state.settings = read_settings(*data);
+    state.settings_for = state.selected_game;
     changed();
 }
 

@@ -84,6 +84,7 @@ QCoro::Task<> VeltranoUI::install(const InstallAction& action) {
 
     armed = false;
     state.last_patch_result.clear();
+    state.last_patch_for = state.selected_game;
     Json args = Json::object();
     args["path"] = state.selected_game;
     args["confirmed"] = true;

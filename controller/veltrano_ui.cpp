@@ -155,7 +155,8 @@ void VeltranoUI::switch_to(int tab) {
     state.patch_armed = false;
     state.downgrade_armed = false;
     state.client_armed = false;
-    state.notice.clear();
+    // Closing waits for the action in flight; the notice that says so stays until the window goes.
+    if (!state.closing) state.notice.clear();
     page.start_new_screen();
     changed();
 }

@@ -26,7 +26,7 @@ ui::Node home(const ClientState& s, const Intents& i) {
 
     blocks.push_back(panel({txt("내 클라이언트 상태", 18, theme::WHITE, true),
                             ui::responsive_row({key_value("로그인 계정", s.status.identity.value_or("연결 대기")),
-                                                key_value("설치된 패치", s.settings.installed_version.value_or("확인 전")),
+                                                key_value("설치된 패치", installed_here(s).value_or("확인 전")),
                                                 key_value("게임 검색 결과", std::to_string(s.games.size()) + "개")},
                                                10, 10)}));
 

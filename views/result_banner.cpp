@@ -18,9 +18,15 @@ ui::Node banner(ui::News news, ui::Node icon, ui::Node text, std::string backgro
     return box;
 }
 
-ui::Node result_banner(const std::string& line, bool ok) {
+ui::Node result_banner(const std::string& line, bool ok, const std::string& other_target) {
+    ui::Node text = txt(ui::few_blank_lines(line), 13, theme::WHITE, true);
+    if (!other_target.empty()) {
+        // Read beside another installation's path, the line would seem to be about that one.
+        text = ui::column({std::move(text), txt("대상: " + ui::one_line(other_target), 12, theme::MUTED)}, 5);
+        text.expand = true;
+    }
     return banner(ui::News::result, ui::icon(ok ? "CHECK_CIRCLE" : "ERROR_OUTLINE", ok ? theme::GREEN : theme::RED, 22),
-                  txt(ui::few_blank_lines(line), 13, theme::WHITE, true), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
+                  std::move(text), ok ? "#12362A" : "#38202F", ok ? "#2E7D5B" : "#723E50");
 }
 
 }  // namespace veltrano::views

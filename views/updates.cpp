@@ -23,7 +23,7 @@ std::string patch_hint(const ClientState& s, bool up_to_date_now) {
                                               : "먼저 최신 패치를 확인하세요.";
     }
     if (up_to_date_now) {
-        return "이미 최신 버전(" + *s.settings.installed_version + ")이 설치되어 있습니다. 재설치가 필요하면 버튼을 다시 누르세요.";
+        return "이미 최신 버전(" + *installed_here(s) + ")이 설치되어 있습니다. 재설치가 필요하면 버튼을 다시 누르세요.";
     }
     if (!linked(s)) return SIGN_IN_FIRST;
     if (s.selected_game.empty()) return kChooseInstallation;
@@ -45,10 +45,13 @@ std::string downgrade_hint(const ClientState& s) {
 
 }  // namespace
 
-ui::Node patch_result_banner(const ClientState& s) { return result_banner(s.last_patch_result, s.last_patch_ok); }
+ui::Node patch_result_banner(const ClientState& s) {
+    const bool other = !s.last_patch_for.empty() && s.last_patch_for != s.selected_game;
+    return result_banner(s.last_patch_result, s.last_patch_ok, other ? s.last_patch_for : std::string());
+}
 
 ui::Node updates(const ClientState& s, const Intents& i) {
-    const bool up_to_date_now = s.latest.known() && up_to_date(s.settings.installed_version, s.latest.version);
+    const bool up_to_date_now = s.latest.known() && up_to_date(installed_here(s), s.latest.version);
     const bool idle = can_ask(s);
 
     std::vector<ui::Node> blocks;
@@ -59,7 +62,7 @@ ui::Node updates(const ClientState& s, const Intents& i) {
         txt("서명된 릴리스", 18, theme::WHITE, true),
         txt("운영 서버에서 제공된 릴리스 정보는 네이티브 엔진에서 검증합니다.", 12, theme::MUTED),
         ui::responsive_row({key_value("사용 가능 버전", shown_version(s.latest, "게시된 패치 없음"), theme::CYAN),
-                            key_value("현재 설치 버전", s.settings.installed_version.value_or("확인 전"),
+                            key_value("현재 설치 버전", installed_here(s).value_or("확인 전"),
                                       up_to_date_now ? theme::GREEN : theme::WHITE)},
                            10, 10)};
     if (up_to_date_now) release.push_back(txt("✓ 최신 버전 설치 완료", 13, theme::GREEN, true));

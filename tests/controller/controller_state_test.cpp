@@ -95,6 +95,14 @@ TEST_F(ControllerState, SwitchToChangesScreenDisarmsAndClearsTheNotice) {
     EXPECT_EQ(page().updates, before + 1);
     ui.switch_to(3);
     EXPECT_EQ(ui.state.active_tab, 3);
+
+    // While the window waits to close, the notice that says so stays on every screen.
+    ui.state.closing = true;
+    ui.state.notice = "작업이 끝나면 창을 닫습니다.";
+    for (int tab : {2, 0, 4}) {
+        ui.switch_to(tab);
+        EXPECT_EQ(ui.state.notice, "작업이 끝나면 창을 닫습니다.") << tab;
+    }
 }
 
 TEST_F(ControllerState, LinkedFollowsAuthorizedBeforeIsAuthorized) {

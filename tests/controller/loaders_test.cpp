@@ -55,9 +55,10 @@ TEST_F(Loaders, RememberedIdentityFillsOnlyAnEmptyField) {
         {"", R"({"remembered_identity": ""})", "", false},
         {"", R"({"remembered_identity": 7})", "", false},
         {"", R"({"remembered_identity": null})", "", false},
-        // Characters that reorder or hide in what the field shows: not offered.
-        {"", R"({"remembered_identity": "user\u202emoc.evil@demo"})", "", false},
-        {"", R"({"remembered_identity": "demo\u200b@veltrano.test"})", "", false},
+        // Characters that reorder or hide in what the field shows: put in exactly as received (the
+        // field names them beside it).
+        {"", R"({"remembered_identity": "user\u202emoc.evil@demo"})", "user\u202emoc.evil@demo", true},
+        {"", R"({"remembered_identity": "demo\u200b@veltrano.test"})", "demo\u200b@veltrano.test", true},
     };
     for (const auto& c : cases) {
         auto& ui = make();

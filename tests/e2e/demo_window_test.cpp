@@ -104,7 +104,7 @@ TEST_F(DemoWindowTest, PatchThenRollBackWithTwoPressesEach) {
 }
 
 TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
-    start(1500);
+    start(4000);
     ui::spawn(ui().bootstrap());
     wait_for([this] { return !ui().state.busy && ui().state.games.size() == 2; }, "start-up ends");
     sign_in_as_demo();
@@ -119,6 +119,12 @@ TEST_F(DemoWindowTest, ClosingDuringAPatchWaitsForTheBackendThenAsksItToQuit) {
     EXPECT_TRUE(ui().state.patch_running);
     EXPECT_TRUE(page().window()->isVisible()) << "the window stays while the backend installs";
     EXPECT_FALSE(closed());
+    click("홈");
+    // Unless the patch has ended already on a slow machine, and the window with it.
+    if (!closed()) {
+        EXPECT_EQ(ui().state.active_tab, 0);
+        EXPECT_TRUE(label("작업이 끝나면 창을 닫습니다.")) << "a switch of screens keeps the closing notice";
+    }
 
     wait_for([this] { return closed(); }, "the window closes after the patch");
     EXPECT_EQ(ui().state.last_patch_result, "✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");

@@ -174,33 +174,25 @@ TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
     }
 }
 
-TEST_F(LooksTest, ADisabledButtonIsFlatterAndDimmerThanTheEnabledOnesBesideIt) {
-    Node primary = button("primary", false);
-    primary.background = "#1D75E7";
-    Node panel = container(row({button("neutral", false), primary, button("disabled", true)}, 10));
+TEST_F(LooksTest, ADisabledButtonShowsItsFillAsItIsWithAMutedLabel) {
+    // On a panel of another colour, so that a see-through fill would show.
+    Node panel = container(row({button("disabled", true)}, 10));
     panel.background = "#101C30";
     panel.padding = {24, 24, 24, 24};
     render(column({panel}));
-    const auto find = [&](const QString& name) {
-        for (FilledButton* b : shown<FilledButton>()) {
-            if (b->pressable_name() == name) return b;
-        }
-        return static_cast<FilledButton*>(nullptr);
-    };
-    // The fill where no label is drawn, and the brightest pixel of the label.
-    const auto look = [](FilledButton* b) {
-        const QImage image = b->grab().toImage();
-        const int y = image.height() / 2;
-        int label = 0;
-        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) label = std::max(label, image.pixelColor(x, y).lightness());
-        return std::pair{image.pixelColor(10, y).lightness(), label};
-    };
-    const auto disabled = look(find("disabled"));
-    for (const char* name : {"neutral", "primary"}) {
-        const auto enabled = look(find(name));
-        EXPECT_LE(disabled.first, enabled.first) << "the disabled fill is no lighter than the " << name << " one";
-        EXPECT_LT(disabled.second, enabled.second) << "its label is dimmer than the " << name << " one's";
-    }
+    FilledButton* disabled = shown<FilledButton>().at(0);
+    const QImage image = disabled->grab().toImage();
+    const int y = image.height() / 2;
+    const QColor fill = image.pixelColor(12, y);
+    const QColor wanted("#253247");
+    EXPECT_LE(std::max({std::abs(fill.red() - wanted.red()), std::abs(fill.green() - wanted.green()),
+                        std::abs(fill.blue() - wanted.blue())}),
+              3)
+        << fill.name().toStdString();
+    // The label's brightest pixel is the muted colour, not white.
+    int brightest = 0;
+    for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) brightest = std::max(brightest, image.pixelColor(x, y).lightness());
+    EXPECT_LE(std::abs(brightest - QColor("#95ADC7").lightness()), 12);
 }
 
 TEST_F(LooksTest, TheRingShowsOnlyWhileTheFocusFollowsTheKeyboard) {

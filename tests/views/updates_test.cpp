@@ -328,6 +328,38 @@ TEST_F(Updates, BlocksInOrderWithTheResultBanner) {
     }
 }
 
+TEST_F(Updates, AResultAndAnInstalledVersionForAnotherInstallationSayWhichTheyWereFor) {
+    const struct {
+        const char* what;
+        const char* result_for;
+        const char* settings_for;
+        const char* target_line;  // nullptr: none
+        const char* installed;
+    } cases[] = {
+        {"both for the chosen one", "C:/Games/Tacticool", "C:/Games/Tacticool", nullptr, "2.2"},
+        {"read before any was chosen", "C:/Games/Tacticool", "", nullptr, "2.2"},
+        {"both for another one", "D:/Tacticool", "D:/Tacticool", "대상: D:/Tacticool", "확인 전"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Node screen = updates_after([&](ClientState& s) {
+            s.latest = Release{Flag::yes, Shown("2.2")};
+            s.settings.installed_version = "2.2";
+            s.settings_for = c.settings_for;
+            s.last_patch_result = "✓ 패치 완료 — 2.2 설치됨. 게임을 실행할 수 있습니다.";
+            s.last_patch_ok = true;
+            s.last_patch_for = c.result_for;
+        });
+        const auto banners = announcing(screen, ui::News::result);
+        ASSERT_EQ(banners.size(), 1u);
+        const Node* target = find_text(*banners[0], "대상: D:/Tacticool");
+        EXPECT_EQ(target != nullptr, c.target_line != nullptr);
+        EXPECT_EQ(tile_value(screen, "현재 설치 버전")->value, c.installed);
+        EXPECT_EQ(find_text(screen, "✓ 최신 버전 설치 완료") != nullptr, std::string(c.installed) == "2.2")
+            << "up to date only for the installation it was read for";
+    }
+}
+
 TEST(PatchResultBanner, GreenForSuccessRedForFailure) {
     const struct {
         bool ok;

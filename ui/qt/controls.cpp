@@ -29,8 +29,6 @@ constexpr int kButtonPadding = 24;
 constexpr int kButtonIconPadding = 18;
 constexpr int kButtonIcon = 18;
 constexpr int kButtonGap = 8;
-// How much of a disabled button's fill covers what lies below it.
-constexpr qreal kDisabledFill = 0.25;
 
 constexpr int kTrackWidth = 40;
 constexpr int kTrackHeight = 24;
@@ -333,18 +331,8 @@ void FilledButton::paintEvent(QPaintEvent*) {
     const QRectF box(0, 0, width(), height());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    if (!isEnabled()) {
-        // Flat and dim: the disabled fill only tints what lies below, inside an edge of its colour,
-        // so a button that takes no press never looks lighter or more raised than one beside it.
-        painter.setOpacity(kDisabledFill);
-        painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
-        painter.setOpacity(1);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(fill, 1));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius - 0.5, kButtonRadius - 0.5);
-    } else {
-        painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
-    }
+    // A disabled button has the view's disabled fill and muted label as they are: no veil, no edge.
+    painter.drawRoundedRect(box, kButtonRadius, kButtonRadius);
     if (pointed) paint_hover_line(painter, box, kButtonRadius, ink_);
 
     const QStaticText& label = shaped_label();
