@@ -135,6 +135,8 @@ void apply_state(VeltranoUI& ui, const Json& state) {
     take(state, "downgrade_running", s.downgrade_running);
     take(state, "last_patch_result", s.last_patch_result);
     take(state, "last_patch_ok", s.last_patch_ok);
+    take(state, "last_patch_for", s.last_patch_for);
+    take(state, "settings_for", s.settings_for);
     take(state, "client_armed", s.client_armed);
     take(state, "client_running", s.client_running);
     take(state, "client_staged", s.client_staged);
