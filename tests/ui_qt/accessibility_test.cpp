@@ -152,5 +152,23 @@ TEST_F(AccessibilityTest, CheckedStatesFollowTheModelAndTheNode) {
     EXPECT_FALSE(find(seen, "자동 실행", QAccessible::CheckBox)->state.checked);
 }
 
+TEST_F(AccessibilityTest, TheDropdownIsNamedByItsCaptionAndReadsItsChoiceAsItsValue) {
+    Node list;
+    list.kind = Kind::dropdown;
+    list.label = "확인된 게임 설치 경로";
+    list.options = {{"C:/Games/Tacticool", "Tacticool · C:/Games/Tacticool"}, {"D:/Tacticool", "Tacticool · D:/Tacticool"}};
+    list.selected_key = "D:/Tacticool";
+    render(column({list}));
+    const auto seen = accessible_tree(page.window());
+    const Seen* combo = find(seen, "확인된 게임 설치 경로", QAccessible::ComboBox);
+    ASSERT_TRUE(combo) << "named by its caption, not by its choice";
+    EXPECT_EQ(combo->iface->text(QAccessible::Value), "Tacticool · D:/Tacticool");
+    EXPECT_TRUE(combo->state.focusable);
+    // The caption is its label: readers that follow the relation find it.
+    const auto labelled = combo->iface->relations(QAccessible::Label);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled[0].first->text(QAccessible::Name), "확인된 게임 설치 경로");
+}
+
 }  // namespace
 }  // namespace veltrano::ui::qt::testing

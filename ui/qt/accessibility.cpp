@@ -3,6 +3,7 @@
 #include "controls.hpp"
 #include "pictures.hpp"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLayout>
@@ -76,9 +77,56 @@ public:
     }
 };
 
+#if defined(Q_OS_UNIX)
+// Qt names a combo box on Unix by its current text, so a reader never says what the list is for.
+// This one is named by its caption (its accessible name) and reads its choice as its value, as Qt's
+// own does on Windows; the open list stays its child.
+class ComboInterface final : public QAccessibleWidget {
+public:
+    explicit ComboInterface(FieldCombo* combo) : QAccessibleWidget(combo, QAccessible::ComboBox), combo_(combo) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return combo_->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo_->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo_->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == combo_->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (!combo_->isEnabled() || (name != showMenuAction() && name != pressAction())) return;
+        if (combo_->view()->isVisible()) {
+            combo_->hidePopup();
+        } else {
+            combo_->showPopup();
+        }
+    }
+
+private:
+    FieldCombo* combo_;
+};
+#endif
+
 QAccessibleInterface* pressable_factory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (auto* spinner = qobject_cast<Spinner*>(object)) return new SpinnerInterface(spinner);
+#if defined(Q_OS_UNIX)
+    if (auto* combo = qobject_cast<FieldCombo*>(object)) return new ComboInterface(combo);
+#endif
     if (auto* control = qobject_cast<Pressable*>(object)) return new PressableInterface(control);
     return nullptr;
 }

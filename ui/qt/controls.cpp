@@ -591,6 +591,8 @@ Dropdown::Dropdown(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)
     caption_->setTextInteractionFlags(Qt::NoTextInteraction);
     set_text_font(caption_, 12, false);
     set_ink(caption_, palette().color(QPalette::PlaceholderText));
+    // The caption labels the list for assistive technology too.
+    caption_->setBuddy(combo_);
     setFocusProxy(combo_);
     // Long paths must not make the dropdown wider than a narrow window.
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
