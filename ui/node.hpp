@@ -155,8 +155,11 @@ struct Node {
     // of the last press that counted is part of the same gesture and does nothing.
     bool two_step = false;
 
-    // Dropdown, switch, navigation bar.
+    // Dropdown, switch, navigation bar. A container or a scrolled column: its name for assistive
+    // technology (a panel's title, a screen's headline, what a landmark is), none for a plain box.
     std::string label;
+    // Container: an entry of a navigation, and whether its screen is the one shown.
+    std::optional<bool> current;
     std::vector<Option> options;
     std::optional<std::string> selected_key;   // dropdown value; none shows nothing chosen
     std::string border_color;                  // dropdown

@@ -20,8 +20,11 @@ class PressableInterface final : public QAccessibleWidget {
 public:
     explicit PressableInterface(Pressable* control) : QAccessibleWidget(control), control_(control) {}
 
+    // A box that takes no press is a group named by its title, or an unnamed pane that readers pass
+    // over: never the run of every text inside it.
     QAccessible::Role role() const override {
-        return control_->pressable() ? control_->pressable_role() : QAccessible::Pane;
+        if (control_->pressable()) return control_->pressable_role();
+        return widget()->accessibleName().isEmpty() ? QAccessible::Pane : QAccessible::Grouping;
     }
 
     QString text(QAccessible::Text t) const override {

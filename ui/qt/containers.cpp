@@ -4,6 +4,7 @@
 #include "control_kinds.hpp"
 #include "view_state.hpp"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +176,8 @@ ScrollColumn::ScrollColumn(QWidget* parent)
 
 void ScrollColumn::show_node(const Node* before, const Node& now) {
     host_.set_spacing(now.spacing);
+    // Named for what it scrolls: the focus can rest here.
+    if (!before || before->label != now.label) setAccessibleName(QString::fromStdString(now.label));
     fit_fixed_size(this, before, now);
 }
 
@@ -270,6 +273,16 @@ void BoxWidget::show_node(const Node* before, const Node& now) {
         const QMargins margins(px(p.left + line.left), px(p.top + line.top), px(p.right + line.right),
                                px(p.bottom + line.bottom));
         if (layout_->contentsMargins() != margins) layout_->setContentsMargins(margins);
+    }
+    if (!before || before->label != now.label) setAccessibleName(QString::fromStdString(now.label));
+    if (!before || before->current != now.current) {
+        current_ = now.current;
+        if (before) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        }
     }
     fit_fixed_size(this, before, now);
     sync_enabled(this, now);

@@ -141,7 +141,12 @@ public:
     void fit_child(QWidget* child, const Node& node) override;
 
     bool pressable() const override { return static_cast<bool>(on_click_); }
-    QString pressable_name() const override { return texts_inside(this); }
+    QString pressable_name() const override { return pressable() ? texts_inside(this) : QString(); }
+    // An entry of a navigation is a tab, selected while its screen shows.
+    QAccessible::Role pressable_role() const override {
+        return current_ ? QAccessible::PageTab : Pressable::pressable_role();
+    }
+    bool selected() const override { return current_.value_or(false); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -155,6 +160,7 @@ private:
     QVBoxLayout* layout_;
     BoxLook look_;
     std::function<void()> on_click_;
+    std::optional<bool> current_;
 };
 
 }  // namespace veltrano::ui::qt
