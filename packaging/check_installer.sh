@@ -9,8 +9,10 @@
 #          against the stand-in beside it and draws its window; a second start hands over and ends
 #          with 0 while no second backend starts; the demo's restart runs the staged installer and
 #          brings the client back; the silent installer waits for the open client and finishes once
-#          its window is closed, after the client's quit line; the silent uninstaller removes what
-#          was installed and keeps a file the user added.
+#          its window is closed, after the client's quit line; the installed stand-in, with no
+#          folder named, keeps a remembered sign-in for its next start in %LOCALAPPDATA%\VELTRANO\demo;
+#          the silent uninstaller removes what was installed, keeps a file the user added and
+#          leaves the demo's state.
 # bound    the silent installer with the client left open ends with 3 after its bound, having
 #          changed no file.
 # upgrade  an earlier version with one file more, installed with /D= into a folder with Hangul and
@@ -136,6 +138,12 @@ startups() {
   local n
   n=$(grep -c '"op": *"latest"' "$received" 2>/dev/null) || true
   echo "${n:-0}"
+}
+
+# The installed stand-in alone, with the demo's own state folder: the request lines $@, then the end
+# of its input. Prints its answers.
+demo_backend() {
+  printf '%s\n' "$@" | env -u VELTRANO_SIM_STATE -u VELTRANO_SIM_RECORD wine "$default_folder/VELTRANO.Client.exe" --bridge 2>>"$work/wine.log"
 }
 
 # Starts the client, from the Start-menu shortcut as a user would or from the program file $1, and
@@ -283,10 +291,22 @@ scenario_user() {
   early=$(cd "$default_folder" && find . -type f ! -cnewer "$received" | tr '\n' ' ')
   [ -z "$early" ] || fail "replaced before the client's quit line: $early"
 
+  # With no folder named, the demo keeps its state in the user's own: a sign-in with "remember"
+  # outlasts its backend, and the uninstaller leaves it there.
+  local demo_state="$users/AppData/Local/VELTRANO/demo" account
+  account=$(tr -d '\n' <"$default_folder/veltrano-sim.json" |
+    sed 's/.*"identity": *\("[^"]*"\).*"password": *\("[^"]*"\).*/"identity":\1,"password":\2/')
+  answers=$(demo_backend "{\"id\":1,\"op\":\"login\",\"args\":{$account,\"remember\":true}}")
+  grep -F '"ok":true' <<<"$answers" >/dev/null || fail "the demo's sign-in failed: $answers"
+  answers=$(demo_backend '{"id":1,"op":"status","args":{}}')
+  grep -F '"authorized":true' <<<"$answers" >/dev/null || fail "the remembered sign-in did not outlast its backend: $answers"
+  [ -f "$demo_state/state.json" ] || fail "the demo's state is not in %LOCALAPPDATA%\\VELTRANO\\demo"
+
   # Uninstalled silently: what the installer put there goes, a file of the user's stays.
   echo "my notes" >"$default_folder/notes.txt"
   uninstall "$default_folder" "$folder"
   check_uninstalled "$default_folder" ./notes.txt
+  [ -f "$demo_state/state.json" ] || fail "the uninstaller removed the demo's state"
 }
 
 scenario_bound() {

@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <exception>
 #include <iostream>
-#include <optional>
 
 namespace sim {
 
@@ -47,25 +47,46 @@ Json id_of(const Json& request) {
     return *it;
 }
 
+// A lasting folder of the user's, so that a remembered sign-in outlives the process. Qt 6.4 has no
+// location for XDG's state folder, hence the rules by hand.
+QString default_state_dir() {
+#ifdef Q_OS_WIN
+    QString base = qEnvironmentVariable("LOCALAPPDATA");
+    if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(QDir::fromNativeSeparators(base)).filePath(QStringLiteral("VELTRANO/demo"));
+#else
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(base).filePath(QStringLiteral("veltrano/demo"));
+#endif
+}
+
+// Creates `path` and the missing folders on its way, each one the user's alone: the state holds who
+// is signed in. On Windows the profile's folders already are, and their children inherit that.
+bool make_private_path(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent == path || !make_private_path(parent)) return false;
+#ifdef Q_OS_WIN
+    const bool made = QDir().mkdir(path);
+#else
+    const bool made = QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+    return made || QFileInfo(path).isDir();  // or another process made it meanwhile
+}
+
 }  // namespace
 
 int run_demo(const DemoOptions& options) {
-    std::optional<QTemporaryDir> scratch;
-    QDir state_dir;
-    if (options.state_dir.empty()) {
-        scratch.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("veltrano-sim-XXXXXX")));
-        if (!scratch->isValid()) {
-            std::cerr << "demo: cannot create a temporary state folder\n";
-            return 3;
-        }
-        state_dir.setPath(scratch->path());
-    } else {
-        state_dir.setPath(QDir(QString::fromStdString(options.state_dir)).absolutePath());
-        if (!QDir().mkpath(state_dir.path())) {
-            std::cerr << "demo: cannot create the state folder " << options.state_dir << "\n";
-            return 3;
-        }
+    const QString state_path = QDir::cleanPath(options.state_dir.empty()
+                                                   ? default_state_dir()
+                                                   : QDir(QString::fromStdString(options.state_dir)).absolutePath());
+    if (!make_private_path(state_path)) {
+        std::cerr << "demo: cannot create the state folder " << QDir::toNativeSeparators(state_path).toStdString() << "\n";
+        return 3;
     }
+    const QDir state_dir(state_path);
+    Session session;
 
     const DemoConfig config = load_demo_config(options.config_path);
     Recorder recorder(options.record_path);
@@ -105,7 +126,8 @@ int run_demo(const DemoOptions& options) {
 
         Outcome outcome;
         try {
-            outcome = run_operation(config, state_dir, op->get_ref<const std::string&>(), args_absent ? no_args : *args);
+            outcome = run_operation(config, state_dir, session, op->get_ref<const std::string&>(),
+                                    args_absent ? no_args : *args);
         } catch (const std::exception& e) {
             std::cerr << "demo: " << op->get_ref<const std::string&>() << " failed: " << e.what() << "\n";
             outcome = Outcome{false, Json::object(), "내부 오류가 발생했습니다."};

@@ -7,7 +7,8 @@
 namespace sim {
 
 struct DemoOptions {
-    std::string state_dir;    // empty: a temporary folder, removed at exit
+    std::string state_dir;    // empty: the user's demo folder (%LOCALAPPDATA%\VELTRANO\demo, or
+                              // $XDG_STATE_HOME/veltrano/demo), kept between runs
     std::string config_path;  // the demo's own configuration (account, versions, delays)
     std::string record_path;  // empty: record nothing
 };

@@ -23,6 +23,7 @@ namespace {
 struct Context {
     const DemoConfig& config;
     const QDir& state_dir;
+    Session& session;
     long long delay_ms;
 
     // The moment the real service would spend on the network or on disk.
@@ -86,6 +87,11 @@ bool is_newer(const std::string& candidate, const std::string& current) {
     return parts(candidate) > parts(current);
 }
 
+// Who is signed in: a remembered sign-in, kept in the state file, or this process's own.
+std::string signed_in_identity(const Context& ctx, const DemoState& state) {
+    return state.authorized ? state.identity : ctx.session.identity;
+}
+
 QString staged_installer(const Context& ctx, const std::string& version) {
     return ctx.state_dir.filePath(QStringLiteral("client-update/VELTRANO-Client-%1-setup.exe")
                                       .arg(QString::fromStdString(version)));
@@ -94,10 +100,11 @@ QString staged_installer(const Context& ctx, const std::string& version) {
 Outcome status(const Context& ctx, const Json&) {
     ctx.pause();
     const DemoState state = load_state(ctx.state_dir);
+    const std::string identity = signed_in_identity(ctx, state);
     Json data = Json::object();
-    data["authorized"] = state.authorized;
-    if (state.authorized) data["identity"] = state.identity;
-    data["status"] = state.authorized ? kAuthorized : kSignedOut;
+    data["authorized"] = !identity.empty();
+    if (!identity.empty()) data["identity"] = identity;
+    data["status"] = identity.empty() ? kSignedOut : kAuthorized;
     if (!state.remembered_identity.empty()) data["remembered_identity"] = state.remembered_identity;
     return success(std::move(data));
 }
@@ -115,11 +122,15 @@ Outcome login(const Context& ctx, const Json& args) {
         password->get<std::string>() != ctx.config.password) {
         return refusal("계정 정보가 올바르지 않습니다.", "AUTH_FAILED");
     }
+    // Only a remembered sign-in reaches the disk; any earlier one gives way to this one.
+    const bool lasting = remember && remember->get<bool>();
     DemoState state = load_state(ctx.state_dir);
-    state.authorized = true;
-    state.identity = ctx.config.identity;
-    state.remembered_identity = remember && remember->get<bool>() ? ctx.config.identity : std::string();
-    return saved_or_refused(ctx, state);
+    state.authorized = lasting;
+    state.identity = lasting ? ctx.config.identity : std::string();
+    state.remembered_identity = state.identity;
+    if (!save_state(ctx.state_dir, state)) return refusal(kNotSaved);
+    ctx.session.identity = lasting ? std::string() : ctx.config.identity;
+    return success();
 }
 
 Outcome logout(const Context& ctx, const Json&) {
@@ -127,7 +138,9 @@ Outcome logout(const Context& ctx, const Json&) {
     DemoState state = load_state(ctx.state_dir);
     state.authorized = false;
     state.identity.clear();
-    return saved_or_refused(ctx, state);
+    if (!save_state(ctx.state_dir, state)) return refusal(kNotSaved);
+    ctx.session.identity.clear();
+    return success();
 }
 
 Outcome discover(const Context& ctx, const Json&) {
@@ -152,7 +165,7 @@ Outcome previous(const Context& ctx, const Json&) {
 Outcome install(const Context& ctx, const Json& args, const std::string& version) {
     if (!is_confirmed(args)) return refusal("설치 확인이 필요합니다.");
     DemoState state = load_state(ctx.state_dir);
-    if (!state.authorized) return refusal("기기 인증이 필요합니다. 계정 센터에서 먼저 로그인하세요.");
+    if (signed_in_identity(ctx, state).empty()) return refusal("기기 인증이 필요합니다. 계정 센터에서 먼저 로그인하세요.");
     const Json* path = arg(args, "path");
     const auto installation =
         path && path->is_string()
@@ -274,9 +287,10 @@ const std::pair<std::string_view, Handler> kHandlers[] = {
 
 }  // namespace
 
-Outcome run_operation(const DemoConfig& config, const QDir& state_dir, std::string_view op, const Json& args) {
+Outcome run_operation(const DemoConfig& config, const QDir& state_dir, Session& session, std::string_view op,
+                      const Json& args) {
     for (const auto& [name, handler] : kHandlers) {
-        if (name == op) return handler(Context{config, state_dir, config.delay_ms(op)}, args);
+        if (name == op) return handler(Context{config, state_dir, session, config.delay_ms(op)}, args);
     }
     return refusal("알 수 없는 요청입니다: " + std::string(op));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <string>
 #include <string_view>
 
 namespace sim {
@@ -16,7 +17,15 @@ struct Outcome {
     Json error;  // a Korean text, or {"message": ..., "code": ...}
 };
 
-// Runs `op` against the state in `state_dir`. Unknown operations are refused, never thrown.
-Outcome run_operation(const DemoConfig& config, const QDir& state_dir, std::string_view op, const Json& args);
+// A sign-in without "remember" lasts as long as this process and is never written down: a backend
+// started later against the same folder finds the device signed out.
+struct Session {
+    std::string identity;  // empty: none
+};
+
+// Runs `op` against the state in `state_dir` and this process's `session`. Unknown operations are
+// refused, never thrown.
+Outcome run_operation(const DemoConfig& config, const QDir& state_dir, Session& session, std::string_view op,
+                      const Json& args);
 
 }  // namespace sim

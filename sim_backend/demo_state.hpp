@@ -1,6 +1,6 @@
 #pragma once
-// What the demo service remembers between requests and between runs: sign-in, settings and a
-// staged client update. Kept in <state>/state.json and read afresh for every request, so a
+// What the demo service remembers between requests and between runs: a remembered sign-in,
+// settings and a staged client update. Kept in <state>/state.json and read afresh for every request, so a
 // restarted backend, or a test that edits the file, sees the same service.
 
 #include <QDir>
@@ -10,7 +10,7 @@
 namespace sim {
 
 struct DemoState {
-    bool authorized = false;
+    bool authorized = false;          // a sign-in with "remember"; one without never gets here
     std::string identity;             // while authorized
     std::string remembered_identity;  // survives a logout; cleared by a sign-in without "remember"
     bool auto_update = false;

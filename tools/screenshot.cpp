@@ -9,9 +9,10 @@
 // "settings", "latest", "previous", "games" ([{"name", "path"}]), "selected_game", "notice",
 // "notice_error", "busy", "closing", the armed, running and result fields, "client_latest", "client_staged",
 // "identity_text", "password_text", "remember"; plus "available" (default true) and "platform"
-// ("windows" or "other"). Against the stand-in backend the client starts as usual, then runs the
-// listed actions in order: sign_in (with the demo account from the backend's veltrano-sim.json, or
-// the file VELTRANO_SIM_CONFIG names), sign_out,
+// ("windows" or "other"). Against the stand-in backend (its state in a new temporary folder unless
+// VELTRANO_SIM_STATE names one) the client starts as usual, then runs the listed actions in order:
+// sign_in (with the demo account from the backend's veltrano-sim.json, or the file
+// VELTRANO_SIM_CONFIG names), sign_out,
 // discover_games, check_latest, check_previous, apply_patch, apply_downgrade, refresh_settings,
 // check_client, apply_client_update. Each screen is written as NAME-SCREEN-LAYOUT.png.
 //
@@ -412,6 +413,11 @@ int main(int argc, char** argv) {
                    "                           (--state FILE.json | --sim [--do ACTION,...])\n",
                    stderr);
         return 2;
+    }
+    // Screens of the stand-in start from a fresh demo, never from the user's lasting one.
+    QTemporaryDir sim_state;
+    if (options->sim && qEnvironmentVariableIsEmpty("VELTRANO_SIM_STATE")) {
+        qputenv("VELTRANO_SIM_STATE", sim_state.path().toLocal8Bit());
     }
     // One virtual screen of the size asked for, scaled as Windows scales a display: by its logical DPI.
     QTemporaryDir screen_dir;
