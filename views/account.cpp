@@ -48,12 +48,15 @@ ui::Node account(const ClientState& s, const Intents& i) {
         9);
     buttons.wrap = true;
     buttons.run_spacing = 9;
-    blocks.push_back(panel(
+    ui::Node status_panel = panel(
         {ui::row({ui::icon("SHIELD_OUTLINED", signed_in ? theme::GREEN : theme::CYAN, 29), std::move(heading_words)}, 12),
          ui::responsive_row({key_value("계정", s.status.identity.value_or("로그인 전")),
                              key_value("인증 상태", signed_in ? "활성" : "비활성", signed_in ? theme::GREEN : theme::AMBER)},
                             10, 10),
-         std::move(buttons)}));
+         std::move(buttons)});
+    // Its title stands beside the shield, not first.
+    status_panel.label = signed_in ? "기기 인증 완료" : "기기 인증";
+    blocks.push_back(std::move(status_panel));
 
     if (!signed_in) {
         // The controller's own controls: what the user typed survives every render.

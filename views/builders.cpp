@@ -21,7 +21,11 @@ ui::Node txt(std::string value, double size, std::string color, bool bold) {
 }
 
 ui::Node panel(std::vector<ui::Node> controls, double padding) {
+    // A panel opens with its title, which names it for assistive technology.
+    std::string title;
+    if (!controls.empty() && controls.front().kind == ui::Kind::text && controls.front().bold) title = controls.front().value;
     ui::Node box = ui::container(ui::column(std::move(controls), 14));
+    box.label = std::move(title);
     box.padding = all_sides(padding);
     box.background = theme::PANEL;
     box.border = frame();
