@@ -67,6 +67,8 @@ struct Option {
 struct Destination {
     std::string icon;
     std::string label;
+    bool busy = false;        // an action of that screen runs: the destination shows it
+    std::string description;  // what assistive technology reads about it beyond its label
     bool operator==(const Destination&) const = default;
 };
 
@@ -156,6 +158,8 @@ struct Node {
     Elide elide = Elide::none;
     double stroke = 3;             // spinner
     bool disabled = false;
+    // What assistive technology reads about the control beyond its name.
+    std::string description;
     // Button: one step of two (arm, then confirm). A press within the system's double-click interval
     // of the last press that counted is part of the same gesture and does nothing.
     bool two_step = false;
