@@ -67,8 +67,8 @@ struct Option {
 struct Destination {
     std::string icon;
     std::string label;
-    bool busy = false;        // an action of that screen runs: the destination shows it
-    std::string description;  // what assistive technology reads about it beyond its label
+    bool busy = false;          // an action of that screen runs: the destination shows it
+    std::string description{};  // what assistive technology reads about it beyond its label
     bool operator==(const Destination&) const = default;
 };
 

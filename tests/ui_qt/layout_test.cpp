@@ -117,8 +117,11 @@ TEST_F(LayoutTest, ACutTextThatExpandsGivesWayToTheTextsBesideIt) {
         EXPECT_EQ(shortened->x(), before->geometry().right() + 1 + 9);
         EXPECT_EQ(shortened->geometry().right() + 1 + 9, after->x()) << "the rest of the row";
         EXPECT_EQ(after->geometry().right(), width - 1);
-        if (width == 1200) EXPECT_GE(shortened->width(), shortened->sizeHint().width()) << "whole where it fits";
-        if (width == 360) EXPECT_LT(shortened->width(), shortened->sizeHint().width()) << "cut where it does not";
+        if (width == 1200) {
+            EXPECT_GE(shortened->width(), shortened->sizeHint().width()) << "whole where it fits";
+        } else {
+            EXPECT_LT(shortened->width(), shortened->sizeHint().width()) << "cut where it does not";
+        }
     }
 }
 

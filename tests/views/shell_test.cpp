@@ -281,7 +281,9 @@ TEST(Shell, ALongActionIsNamedOnEveryScreenAndMarksTheEntryOfItsScreen) {
                 const Node& footer = root.children.at(mobile ? 2 : 1);
 
                 // One line, so the screen above keeps its height; the narrow window drops the tagline.
-                if (c.running) EXPECT_FALSE(footer.children.at(0).wrap) << "never a second line";
+                if (c.running) {
+                    EXPECT_FALSE(footer.children.at(0).wrap) << "never a second line";
+                }
                 const bool tagline_shown = !c.running || !mobile;
                 EXPECT_EQ(line_of(footer), "기기 인증 활성" + std::string(*c.line ? " " : "") + c.line +
                                                (tagline_shown ? " " + tagline : ""));

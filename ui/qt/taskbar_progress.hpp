@@ -17,7 +17,6 @@ public:
 
     // Shows the progress or takes it away. A button that does not exist yet shows it once it does.
     void set_running(bool running);
-    bool running() const { return running_; }
 
 private:
     struct Native;
