@@ -110,11 +110,17 @@ void VeltranoUI::inform(std::string message, bool error) {
 
 void VeltranoUI::changed() {
     // A log-off would cut a patch, a rollback or a client update off: the page learns at once, not
-    // at the next render, when one starts and when it has ended.
+    // at the next render, when one starts and when it has ended. It shows the run outside the
+    // window too, and its end asks for the user, who may be elsewhere after minutes of waiting.
     std::optional<std::string> reason = long_action_running(state);
     if (reason != session_end_blocked_) {
+        const bool was_running = session_end_blocked_.has_value();
         session_end_blocked_ = reason;
         page.set_session_end_blocked(std::move(reason));
+        if (was_running != session_end_blocked_.has_value()) {
+            page.set_long_action_running(!was_running);
+            if (was_running) page.request_attention();
+        }
     }
 
     dirty_ = true;

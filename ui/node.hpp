@@ -34,6 +34,9 @@ enum class Kind {
 };
 
 enum class Align { start, center, end };
+// How a text that holds one line is cut when it does not fit: not at all (it wraps), at its end, or in
+// its middle (a path, whose two ends tell it apart).
+enum class Elide { none, end, middle };
 // News a node tells the user: the host brings it into view when it comes or its words change.
 enum class News { none, notice, result };
 enum class Breakpoint { xs, sm, md, lg, xl };  // from 0, 576, 768, 992, 1200 px wide
@@ -64,6 +67,8 @@ struct Option {
 struct Destination {
     std::string icon;
     std::string label;
+    bool busy = false;          // an action of that screen runs: the destination shows it
+    std::string description{};  // what assistive technology reads about it beyond its label
     bool operator==(const Destination&) const = default;
 };
 
@@ -148,9 +153,13 @@ struct Node {
     double size = 14;              // text size, icon size, spinner diameter
     std::string color;             // text, icon and spinner colour; a button's label colour
     bool bold = false;
-    bool elide = false;            // text: one line, cut with an ellipsis when it does not fit
+    // Text: one line, cut with an ellipsis when it does not fit. An expanding one asks for no width:
+    // it takes what its row leaves, and the texts beside it keep theirs.
+    Elide elide = Elide::none;
     double stroke = 3;             // spinner
     bool disabled = false;
+    // What assistive technology reads about the control beyond its name.
+    std::string description;
     // Button: one step of two (arm, then confirm). A press within the system's double-click interval
     // of the last press that counted is part of the same gesture and does nothing.
     bool two_step = false;

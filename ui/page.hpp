@@ -58,6 +58,12 @@ public:
     // the host refuses a log-off where the system lets a program do so, and names the reason where
     // the system shows one. Nothing lets the session end again.
     virtual void set_session_end_blocked(std::optional<std::string> reason) = 0;
+    // While a long action runs (a patch, a rollback, a client update), the host shows it where the
+    // system shows a program's progress outside its window: Windows' taskbar button.
+    virtual void set_long_action_running(bool running) = 0;
+    // A long action has ended: a window the user is not looking at asks for attention the system's
+    // way (Windows flashes its taskbar button); the active window asks nothing.
+    virtual void request_attention() = 0;
 
     // A launcher suited to this host, and the registration of the one the controller keeps.
     virtual std::unique_ptr<UrlLauncher> create_url_launcher() = 0;

@@ -69,7 +69,7 @@ ui::Node progress_action(ProgressButton b) {
 ui::Node key_value(std::string label, std::string value, std::string accent) {
     // The value holds one line: a long one is cut, not wrapped.
     ui::Node shown = txt(ui::one_line(value), 15, std::move(accent), true);
-    shown.elide = true;
+    shown.elide = ui::Elide::end;
     ui::Node tile = ui::container(ui::column({txt(std::move(label), 11, theme::MUTED), std::move(shown)}, 5));
     tile.padding = inset(15, 13);
     tile.background = theme::PANEL_ALT;

@@ -4,6 +4,8 @@
 #include "views/result_banner.hpp"
 #include "views/screens.hpp"
 
+#include <optional>
+
 namespace veltrano::views {
 
 namespace {
@@ -11,6 +13,54 @@ namespace {
 constexpr const char* kSidebarBackground = "#0A1424";
 constexpr const char* kFooterBackground = "#0B1629";
 constexpr const char* kBottomBarBackground = "#101F35";
+// What assistive technology reads on the navigation entry of a screen whose action runs.
+constexpr const char* kBusy = "진행 중";
+
+// A long action that runs, as the shell names it: its words, the installation it works on (none for
+// the client's own update) and the screen it belongs to.
+struct LongAction {
+    std::string words;
+    std::string installation;
+    int tab = 0;
+};
+
+std::optional<LongAction> long_action(const ClientState& s) {
+    if (s.patch_running) return LongAction{"패치 설치 진행 중", s.selected_game, 2};
+    if (s.downgrade_running) return LongAction{"되돌리기 진행 중", s.selected_game, 2};
+    if (s.client_running) return LongAction{"클라이언트 업데이트 진행 중", "", 4};
+    return std::nullopt;
+}
+
+bool busy_screen(const ClientState& s, int tab) {
+    const auto running = long_action(s);
+    return running && running->tab == tab;
+}
+
+// A small spinner centred in a box `height` high, so it lines up with the icons of its row.
+ui::Node busy_mark(double diameter, double height) {
+    ui::Node mark = ui::spinner(diameter, 2, theme::CYAN);
+    mark.height = height;
+    return mark;
+}
+
+// The footer's account of the long action: what runs and on which installation, the path cut in
+// the middle when the line is short of room. It takes the room its row leaves.
+ui::Node running_line(const LongAction& action) {
+    const bool on_installation = !action.installation.empty();
+    std::vector<ui::Node> parts{busy_mark(13, 17), txt(on_installation ? action.words + " ·" : action.words, 12, theme::CYAN, true)};
+    if (on_installation) {
+        ui::Node path = txt(ui::one_line(action.installation), 12, theme::WHITE);
+        path.elide = ui::Elide::middle;
+        path.expand = true;
+        parts.push_back(std::move(path));
+    }
+    ui::Node box = ui::container(ui::row(std::move(parts), 6));
+    // A thin rule parts it from the sign-in state.
+    box.border = edge(theme::OUTLINE, true, false, false, false);
+    box.padding = ui::Sides{12, 0, 0, 0};
+    box.expand = true;
+    return box;
+}
 
 ui::Node headline(int tab, bool mobile, Platform platform) {
     return ui::column({txt("CONTROL CENTER / 0" + std::to_string(tab + 1), 11, theme::CYAN, true),
@@ -63,7 +113,10 @@ ui::Node layout(const ClientState& s, const Intents& i) {
         ui::Node bar;
         bar.kind = ui::Kind::navigation_bar;
         bar.background = kBottomBarBackground;
-        for (std::size_t tab = 0; tab < PAGES.size(); ++tab) bar.destinations.push_back({NAV_ICONS[tab], PAGES[tab]});
+        for (std::size_t tab = 0; tab < PAGES.size(); ++tab) {
+            const bool busy = busy_screen(s, static_cast<int>(tab));
+            bar.destinations.push_back({NAV_ICONS[tab], PAGES[tab], busy, busy ? kBusy : ""});
+        }
         bar.selected_index = s.active_tab;
         bar.on_navigate = i.switch_to;
 
@@ -88,9 +141,15 @@ ui::Node sidebar(const ClientState& s, const Intents& i) {
     for (int tab = 0; tab < static_cast<int>(PAGES.size()); ++tab) {
         const auto index = static_cast<std::size_t>(tab);
         const bool active = tab == s.active_tab;
-        ui::Node item = ui::container(ui::row({ui::icon(NAV_ICONS[index], active ? theme::CYAN : theme::MUTED, 20),
-                                               txt(PAGES[index], 14, active ? theme::WHITE : theme::MUTED, active)},
-                                              13));
+        const bool busy = busy_screen(s, tab);
+        std::vector<ui::Node> parts{ui::icon(NAV_ICONS[index], active ? theme::CYAN : theme::MUTED, 20),
+                                    txt(PAGES[index], 14, active ? theme::WHITE : theme::MUTED, active)};
+        if (busy) {
+            parts.push_back(ui::expanding_spacer());
+            parts.push_back(busy_mark(14, 20));
+        }
+        ui::Node item = ui::container(ui::row(std::move(parts), 13));
+        if (busy) item.description = kBusy;
         item.radius = 12;
         item.padding = all_sides(14);
         item.background = active ? theme::PANEL_ALT : theme::NAVY;
@@ -113,11 +172,20 @@ ui::Node sidebar(const ClientState& s, const Intents& i) {
 
 ui::Node footer(const ClientState& s) {
     const bool signed_in = linked(s);
-    ui::Node line = ui::row({ui::icon(signed_in ? "CHECK_CIRCLE_OUTLINE" : "CLOUD_OFF", signed_in ? theme::GREEN : theme::AMBER, 17),
-                             txt(signed_in ? "기기 인증 활성" : "안전한 비활성 상태", 12, signed_in ? theme::GREEN : theme::MUTED),
-                             ui::expanding_spacer(), txt("인증·게임 수정은 네이티브 보안 엔진에서 처리", 11, theme::MUTED)},
-                            9);
-    line.wrap = true;
+    ui::Node mark = ui::icon(signed_in ? "CHECK_CIRCLE_OUTLINE" : "CLOUD_OFF", signed_in ? theme::GREEN : theme::AMBER, 17);
+    ui::Node state = txt(signed_in ? "기기 인증 활성" : "안전한 비활성 상태", 12, signed_in ? theme::GREEN : theme::MUTED);
+    ui::Node tagline = txt("인증·게임 수정은 네이티브 보안 엔진에서 처리", 11, theme::MUTED);
+    ui::Node line;
+    if (const auto running = long_action(s)) {
+        // One line, as high as the idle footer, so that the screen above keeps its room: the path
+        // gives way first, and the narrow window leaves the tagline out.
+        std::vector<ui::Node> parts{std::move(mark), std::move(state), running_line(*running)};
+        if (!s.mobile) parts.push_back(std::move(tagline));
+        line = ui::row(std::move(parts), 9);
+    } else {
+        line = ui::row({std::move(mark), std::move(state), ui::expanding_spacer(), std::move(tagline)}, 9);
+        line.wrap = true;
+    }
     ui::Node footer = ui::container(std::move(line));
     footer.padding = inset(23, 13);
     footer.background = kFooterBackground;

@@ -267,7 +267,8 @@ TEST_F(ControllerState, AnActionEndingAfterTheCloseStartsNoNewRequest) {
     EXPECT_EQ(bridge().ops(), std::vector<std::string>{"patch"}) << "no settings reload after the close";
 }
 
-TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
+TEST_F(ControllerState, ALongActionRefusesTheSessionEndShowsOnTheTaskbarAndAsksForAttentionOnceEnded) {
+    using Changes = std::vector<bool>;
     using Blocks = std::vector<std::optional<std::string>>;
     const struct {
         const char* op;
@@ -286,6 +287,7 @@ TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
         ui.state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
         run((ui.*c.press)());
         EXPECT_EQ(page().session_end_blocks, Blocks{}) << c.op << ": arming starts nothing";
+        EXPECT_EQ(page().long_action_changes, Changes{}) << c.op;
 
         bridge().hold(c.op);
         if (c.refused) bridge().fail(c.op, FakeBridge::Kind::rejected, "거부");
@@ -294,10 +296,14 @@ TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
         if (c.closed_meanwhile) run(ui.shutdown());
         settle();
         EXPECT_EQ(page().session_end_blocks, Blocks{reason}) << c.op << ": renders and a close leave it refused";
+        EXPECT_EQ(page().long_action_changes, Changes{true}) << c.op;
+        EXPECT_EQ(page().attention_requests, 0) << c.op << ": nothing to see before the end";
 
         bridge().release();
         await(std::move(running));
         EXPECT_EQ(page().session_end_blocks, (Blocks{reason, std::nullopt})) << c.op;
+        EXPECT_EQ(page().long_action_changes, (Changes{true, false})) << c.op;
+        EXPECT_EQ(page().attention_requests, 1) << c.op << ": however it ended";
     }
 
     auto& ui = make();
@@ -305,6 +311,8 @@ TEST_F(ControllerState, ALongActionRefusesTheSessionEndUntilItHasEnded) {
     run(ui.check_previous());
     run(ui.check_client());
     EXPECT_EQ(page().session_end_blocks, Blocks{}) << "short requests leave the session alone";
+    EXPECT_EQ(page().long_action_changes, Changes{});
+    EXPECT_EQ(page().attention_requests, 0) << "and ask for no attention";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
+#include "ui/qt/pictures.hpp"
 
 #include <QAccessible>
 
@@ -168,6 +169,34 @@ TEST_F(AccessibilityTest, TheDropdownIsNamedByItsCaptionAndReadsItsChoiceAsItsVa
     const auto labelled = combo->iface->relations(QAccessible::Label);
     ASSERT_EQ(labelled.size(), 1);
     EXPECT_EQ(labelled[0].first->text(QAccessible::Name), "확인된 게임 설치 경로");
+}
+
+TEST_F(AccessibilityTest, AnEntryWhoseActionRunsIsDescribedAndMarkedUntilItEnds) {
+    // The sidebar's entry (a clickable container) and the bottom bar's destination of one screen.
+    const auto entries = [this](bool busy) {
+        Node next = tree();
+        next.children[1].description = busy ? "진행 중" : "";
+        next.children[7].destinations[1].busy = busy;
+        next.children[7].destinations[1].description = busy ? "진행 중" : "";
+        return next;
+    };
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "running" : "ended");
+        render(entries(busy));
+        const auto seen = accessible_tree(page.window());
+        const QString description = busy ? QStringLiteral("진행 중") : QString();
+        for (const auto& [name, role] : {std::pair{"패치", QAccessible::Button}, std::pair{"설정", QAccessible::PageTab}}) {
+            const Seen* entry = find(seen, QString::fromUtf8(name), role);
+            ASSERT_TRUE(entry) << name;
+            EXPECT_EQ(entry->iface->text(QAccessible::Description), description) << name;
+        }
+        EXPECT_EQ(find(seen, "대시보드", QAccessible::PageTab)->iface->text(QAccessible::Description), QString());
+
+        // The destination's spinner turns only while the action runs.
+        const auto* destination = find(seen, "설정", QAccessible::PageTab)->iface->object();
+        const auto spinners = destination->findChildren<Spinner*>();
+        EXPECT_EQ(spinners.size() == 1 && spinners.front()->isVisible() && spinners.front()->animating(), busy);
+    }
 }
 
 }  // namespace

@@ -94,6 +94,37 @@ TEST_F(LayoutTest, ExpandingChildTakesTheRowsFreeSpaceOthersKeepTheirSize) {
     EXPECT_EQ(placed[2].x(), 750);
 }
 
+TEST_F(LayoutTest, ACutTextThatExpandsGivesWayToTheTextsBesideIt) {
+    const QString state = QStringLiteral("기기 인증 활성");
+    const QString path = QStringLiteral("D:\\SteamLibrary\\steamapps\\common\\Tacticool\\Builds\\Windows x64\\Tacticool");
+    // At 360 the path is left less than a text's usual minimum (ten characters): it gives way all the same.
+    const QString tagline = QStringLiteral("인증·게임 수정은 네이티브 보안 엔진에서 처리합니다 · 서명 검증과 백업도 엔진의 일");
+    for (const int width : {1200, 360}) {
+        SCOPED_TRACE(width);
+        page.window()->resize(width, 600);
+        Node cut = text(path.toStdString(), 12, "#F0F8FF", false);
+        cut.elide = Elide::middle;
+        cut.expand = true;
+        render(column({row({text(state.toStdString(), 12, "#F0F8FF", false), cut, text(tagline.toStdString(), 11, "#F0F8FF", false)}, 9)}));
+        QLabel* before = label(state);
+        QLabel* shortened = label(path);
+        QLabel* after = label(tagline);
+        ASSERT_TRUE(before && shortened && after);
+        for (QLabel* kept : {before, after}) {
+            EXPECT_EQ(kept->width(), kept->sizeHint().width()) << kept->text().toStdString();
+            EXPECT_LT(kept->height(), 2 * kept->fontMetrics().height()) << "one line";
+        }
+        EXPECT_EQ(shortened->x(), before->geometry().right() + 1 + 9);
+        EXPECT_EQ(shortened->geometry().right() + 1 + 9, after->x()) << "the rest of the row";
+        EXPECT_EQ(after->geometry().right(), width - 1);
+        if (width == 1200) {
+            EXPECT_GE(shortened->width(), shortened->sizeHint().width()) << "whole where it fits";
+        } else {
+            EXPECT_LT(shortened->width(), shortened->sizeHint().width()) << "cut where it does not";
+        }
+    }
+}
+
 TEST_F(LayoutTest, TextInARowKeepsOneLineUntilTheRowIsShortOfSpace) {
     const std::string sentence = "인증과 게임 수정은 네이티브 보안 엔진에서 처리합니다";
     for (const int width : {1200, 420}) {

@@ -119,6 +119,35 @@ TEST_F(WindowTest, ResizeReportsTheContentSize) {
     EXPECT_EQ(page.height(), 700);
 }
 
+TEST_F(WindowTest, TheEndOfALongActionAsksForTheUserOnlyWhenTheyLookElsewhere) {
+    QWidget elsewhere;  // another program's window, as far as this one knows
+    QWidget* window = page.window();
+    const struct {
+        const char* where;
+        std::function<void()> look;
+        std::function<bool()> looking;
+        bool asks;
+    } cases[] = {
+        {"at the window", [&] { window->activateWindow(); }, [&] { return window->isActiveWindow(); }, false},
+        {"at another window",
+         [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+         },
+         [&] { return !window->isActiveWindow(); }, true},
+        {"at nothing: the window is minimised", [&] { window->showMinimized(); }, [&] { return window->isMinimized(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        window->showNormal();
+        c.look();
+        ASSERT_TRUE(QTest::qWaitFor(c.looking));
+        const int before = page.attention_requests();
+        page.request_attention();
+        EXPECT_EQ(page.attention_requests() - before, c.asks ? 1 : 0);
+    }
+}
+
 TEST(WindowFit, ThePreferredSizeOrWhatFitsCentredOnTheFreeArea) {
     const QSize preferred(1280, 800);
     const QSize minimum(360, 420);

@@ -244,6 +244,75 @@ TEST(Shell, FooterFollowsTheSignIn) {
     }
 }
 
+// Every text of `node`, joined by blanks: a line as the user reads it across its parts.
+std::string line_of(const Node& node) {
+    std::string line;
+    for (const std::string& text : texts(node)) line += (line.empty() ? "" : " ") + text;
+    return line;
+}
+
+TEST(Shell, ALongActionIsNamedOnEveryScreenAndMarksTheEntryOfItsScreen) {
+    const std::string path = "C:/Games/Tacticool";
+    const struct {
+        const char* name;
+        bool ClientState::*running;  // nothing runs without one
+        const char* line;            // the footer's account of it, after the sign-in state
+        int busy_tab;                // -1: none
+    } cases[] = {
+        {"idle", nullptr, "", -1},
+        {"patch", &ClientState::patch_running, "패치 설치 진행 중 · C:/Games/Tacticool", 2},
+        {"rollback", &ClientState::downgrade_running, "되돌리기 진행 중 · C:/Games/Tacticool", 2},
+        {"client update", &ClientState::client_running, "클라이언트 업데이트 진행 중", 4},
+    };
+    const std::string tagline = "인증·게임 수정은 네이티브 보안 엔진에서 처리";
+    RecordingIntents intents;
+    for (const auto& c : cases) {
+        for (bool mobile : {false, true}) {
+            for (int tab = 0; tab < 5; ++tab) {
+                SCOPED_TRACE(std::string(c.name) + (mobile ? " narrow, screen " : " wide, screen ") + std::to_string(tab));
+                ClientState s = on_screen(ready(), tab);
+                s.mobile = mobile;
+                if (c.running) {
+                    s.*c.running = true;
+                    s.busy = true;
+                }
+                const Node root = views::layout(s, intents);
+                // Below the centre, outside its scrolled column.
+                const Node& footer = root.children.at(mobile ? 2 : 1);
+
+                // One line, so the screen above keeps its height; the narrow window drops the tagline.
+                if (c.running) {
+                    EXPECT_FALSE(footer.children.at(0).wrap) << "never a second line";
+                }
+                const bool tagline_shown = !c.running || !mobile;
+                EXPECT_EQ(line_of(footer), "기기 인증 활성" + std::string(*c.line ? " " : "") + c.line +
+                                               (tagline_shown ? " " + tagline : ""));
+                EXPECT_EQ(has_spinner(footer), c.running != nullptr);
+                EXPECT_FALSE(shows_text_containing(content_column(root), "진행 중 ·")) << "nothing in the screen's column";
+                if (const Node* shown = find_text(footer, path)) {
+                    EXPECT_EQ(shown->elide, ui::Elide::middle) << "a long path loses its middle";
+                    EXPECT_TRUE(shown->expand) << "and takes only the room the line leaves";
+                }
+
+                for (int entry = 0; entry < 5; ++entry) {
+                    SCOPED_TRACE(kLabels[entry]);
+                    const bool busy = entry == c.busy_tab;
+                    if (mobile) {
+                        const ui::Destination& destination = must(find_navigation_bar(root)).destinations.at(entry);
+                        EXPECT_EQ(destination.busy, busy);
+                        EXPECT_EQ(destination.description, busy ? "진행 중" : "");
+                    } else {
+                        const Node& item = must(find_clickable(root, kLabels[entry]));
+                        EXPECT_EQ(has_spinner(item), busy);
+                        EXPECT_EQ(item.description, busy ? "진행 중" : "");
+                        EXPECT_EQ(first_text(item), kLabels[entry]) << "its name stays the label";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Shell, OfflinePanelExplainsPerPlatformOnEveryScreen) {
     const struct {
         Platform platform;

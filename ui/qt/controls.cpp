@@ -148,6 +148,13 @@ void TextLabel::show_node(const Node* before, const Node& now) {
         elide_ = now.elide;
         forget_layout();
     }
+    // A cut text that expands gives way to the texts beside it and shows what its row leaves.
+    const QSizePolicy::Policy across = now.elide != Elide::none && now.expand ? QSizePolicy::Ignored : QSizePolicy::Preferred;
+    if (sizePolicy().horizontalPolicy() != across) {
+        QSizePolicy policy = sizePolicy();
+        policy.setHorizontalPolicy(across);
+        setSizePolicy(policy);
+    }
     if (!before || before->size != now.size || before->bold != now.bold) set_text_font(this, now.size, now.bold);
     if (!before || before->color != now.color) set_ink(this, color_of(now.color, palette().color(QPalette::WindowText)));
     fit_fixed_size(this, before, now);
@@ -207,7 +214,7 @@ QSize TextLabel::unbounded() const {
 }
 
 int TextLabel::height_at(int width) const {
-    if (elide_) return fontMetrics().height();
+    if (elide_ != Elide::none) return fontMetrics().height();
     // Most texts fit where they stand: their height is known without another layout.
     if (width >= unbounded().width()) return unbounded().height();
     for (const auto& [known, height] : heights_) {
@@ -229,7 +236,7 @@ QSize TextLabel::sizeHint() const {
     if (!natural_.isValid()) {
         const QMargins m = contentsMargins();
         const QSize frame(m.left() + m.right() + 2 * margin(), m.top() + m.bottom() + 2 * margin());
-        natural_ = QSize(unbounded().width(), elide_ ? fontMetrics().height() : unbounded().height()) + frame;
+        natural_ = QSize(unbounded().width(), elide_ != Elide::none ? fontMetrics().height() : unbounded().height()) + frame;
     }
     return natural_;
 }
@@ -254,8 +261,9 @@ void TextLabel::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    if (elide_) {
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    if (elide_ != Elide::none) {
+        const Qt::TextElideMode mode = elide_ == Elide::middle ? Qt::ElideMiddle : Qt::ElideRight;
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, fontMetrics().elidedText(text(), mode, box.width()));
         return;
     }
     lay_out(box.width() >= unbounded().width() ? kUnbounded : box.width());

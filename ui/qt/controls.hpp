@@ -69,8 +69,9 @@ protected:
 
 // A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
 // too long for its line, so a long word from outside never widens the window; or, in places that
-// hold one line, it is cut with an ellipsis. It lays itself out (a QLabel only in name, for the
-// accessibility it brings), and keeps its line breaks for the few widths that layouts ask about.
+// hold one line, it is cut with an ellipsis, at its end or in its middle. It lays itself out (a
+// QLabel only in name, for the accessibility it brings), and keeps its line breaks for the few
+// widths that layouts ask about.
 class TextLabel final : public QLabel, public NodeView {
     Q_OBJECT
 public:
@@ -81,7 +82,7 @@ public:
     // the row is short of space.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return !elide_; }
+    bool hasHeightForWidth() const override { return elide_ == Elide::none; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -98,7 +99,7 @@ private:
     int height_at(int width) const;
     void forget_layout();
 
-    bool elide_ = false;
+    Elide elide_ = Elide::none;
     mutable QTextLayout layout_;
     mutable bool layout_ready_ = false;
     mutable int laid_out_width_ = -1;

@@ -3,6 +3,7 @@
 #include "assets.hpp"
 #include "colors.hpp"
 #include "controls.hpp"
+#include "pictures.hpp"
 #include "view_state.hpp"
 
 #include <QHBoxLayout>
@@ -18,6 +19,10 @@ constexpr int kIndicatorWidth = 56;
 constexpr int kIndicatorHeight = 32;
 constexpr int kIcon = 24;
 constexpr int kLabelSize = 12;
+constexpr int kPillTop = 12;
+// The busy mark: a spinner in the room the indicator leaves right of the icon.
+constexpr int kBusySpinner = 12;
+constexpr int kBusyGap = 2;
 }  // namespace
 
 // ---- NavigationItem
@@ -36,13 +41,42 @@ void NavigationItem::show_destination(const Destination& destination, bool selec
         selected_ = selected;
         set_text_font(this, kLabelSize, selected);
     }
+    const QString description = QString::fromStdString(destination.description);
+    if (accessibleDescription() != description) setAccessibleDescription(description);
+    show_busy(destination.busy);
     update();
+}
+
+void NavigationItem::show_busy(bool busy) {
+    if (!busy) {
+        // Hidden, it stops turning.
+        if (spinner_) spinner_->hide();
+        return;
+    }
+    if (!spinner_) {
+        spinner_ = new Spinner(this);
+        // Presses go to the item beneath.
+        spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    spinner_->show_node(nullptr, spinner(kBusySpinner, 2, bar_->active_ink.name().toStdString()));
+    place_spinner();
+    spinner_->show();
+}
+
+void NavigationItem::place_spinner() {
+    if (!spinner_) return;
+    spinner_->move(width() / 2 + kIcon / 2 + kBusyGap, kPillTop + (kIndicatorHeight - kBusySpinner) / 2);
+}
+
+void NavigationItem::resizeEvent(QResizeEvent* event) {
+    place_spinner();
+    Pressable::resizeEvent(event);
 }
 
 void NavigationItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill((width() - kIndicatorWidth) / 2.0, 12, kIndicatorWidth, kIndicatorHeight);
+    const QRectF pill((width() - kIndicatorWidth) / 2.0, kPillTop, kIndicatorWidth, kIndicatorHeight);
     if (selected_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(bar_->indicator);

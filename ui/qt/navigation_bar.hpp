@@ -16,7 +16,10 @@ namespace veltrano::ui::qt {
 
 class NavigationBar;
 
-// One destination, its label the item's text; pressing it asks the bar to go there.
+class Spinner;
+
+// One destination, its label the item's text; pressing it asks the bar to go there. While an action
+// of its screen runs, a small spinner turns beside its icon.
 class NavigationItem final : public Pressable {
     Q_OBJECT
 public:
@@ -29,12 +32,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void show_busy(bool busy);
+    void place_spinner();
+
     NavigationBar* bar_;
     int index_;
     std::string icon_;
     bool selected_ = false;
+    Spinner* spinner_ = nullptr;  // made the first time the destination is busy
 };
 
 class NavigationBar final : public QWidget, public NodeView {

@@ -51,7 +51,8 @@ QtPage::QtPage()
       focus_visible_(std::make_unique<FocusVisible>(window_.get())),
       placement_(*window_),
       closing_(*window_),
-      session_end_(*window_, closing_) {
+      session_end_(*window_, closing_),
+      taskbar_(*window_) {
     ensure_assets();
     install_accessibility();
     placement_.place();
@@ -169,6 +170,15 @@ void QtPage::escape() {
 void QtPage::close_window() { closing_.close(); }
 
 void QtPage::set_session_end_blocked(std::optional<std::string> reason) { session_end_.set_blocked(std::move(reason)); }
+
+void QtPage::set_long_action_running(bool running) { taskbar_.set_running(running); }
+
+void QtPage::request_attention() {
+    // The user is looking at the window: it has nothing to ask.
+    if (window_->isActiveWindow() && !window_->isMinimized()) return;
+    ++attention_requests_;
+    QApplication::alert(window_.get());
+}
 
 void QtPage::disconnect() { closing_.disconnect(); }
 

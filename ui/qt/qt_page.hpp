@@ -23,6 +23,7 @@
 #include "ui/qt/reconciler.hpp"
 #include "ui/qt/session_end.hpp"
 #include "ui/qt/slot_keeper.hpp"
+#include "ui/qt/taskbar_progress.hpp"
 #include "ui/qt/view_state.hpp"
 #include "ui/qt/window_placement.hpp"
 
@@ -69,6 +70,8 @@ public:
     void set_on_escape(std::function<void()> handler) override;
     void close_window() override;
     void set_session_end_blocked(std::optional<std::string> reason) override;
+    void set_long_action_running(bool running) override;
+    void request_attention() override;
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override;
     void keep_alive(std::shared_ptr<void> owner) override;
@@ -86,6 +89,8 @@ public:
     const Census& census() const { return census_; }
     // The focus and scroll positions kept across renders, and the keyboard's order.
     const ViewState& view_state() const { return *view_; }
+    // How often the window asked the system for the user's attention so far.
+    int attention_requests() const { return attention_requests_; }
 
 private:
     // From the window.
@@ -110,6 +115,8 @@ private:
     WindowPlacement placement_;
     Closing closing_;
     SessionEnd session_end_;
+    TaskbarProgress taskbar_;
+    int attention_requests_ = 0;
     Mount root_;
     Node shown_;
     bool has_shown_ = false;

@@ -32,6 +32,13 @@ bool kinds_in_place(const std::vector<Node>& before, const std::vector<Node>& no
     return true;
 }
 
+// Gives `widget` the node's description for assistive technology when it changed; a node without
+// one leaves a fresh widget (or a persistent control's own description) alone.
+void describe(QWidget* widget, const Node* before, const Node& now) {
+    if (before ? before->description == now.description : now.description.empty()) return;
+    widget->setAccessibleDescription(QString::fromStdString(now.description));
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before, const std::vector<Node>& now) {
@@ -107,6 +114,7 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index, Carried* c
     // The subtree is complete before it joins the parent, so the parent lays out once.
     QWidget* widget = mount.view->widget();
     mount.view->show_node(nullptr, node);
+    describe(widget, nullptr, node);
     mount.view->bind(node);
     if (ChildHost* own = mount.view->child_host()) {
         mount.children.reserve(node.children.size());
@@ -142,6 +150,7 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
     NodeView* view = mount.view;
     if (!before->same_look(now)) {
         view->show_node(before, now);
+        describe(view->widget(), before, now);
         changed = true;
     }
     // Cheap when nothing changed: it only compares what the layout already holds.

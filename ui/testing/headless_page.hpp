@@ -42,6 +42,8 @@ public:
     void set_on_escape(std::function<void()> handler) override { on_escape = std::move(handler); }
     void close_window() override { closed = true; }
     void set_session_end_blocked(std::optional<std::string> reason) override { session_end_blocks.push_back(std::move(reason)); }
+    void set_long_action_running(bool running) override { long_action_changes.push_back(running); }
+    void request_attention() override { ++attention_requests; }
     std::unique_ptr<UrlLauncher> create_url_launcher() override;
     void register_service(UrlLauncher& launcher) override { services.push_back(&launcher); }
     void keep_alive(std::shared_ptr<void> owner) override { kept.push_back(std::move(owner)); }
@@ -74,6 +76,9 @@ public:
     bool closed = false;
     // What the controller said of the session's end, in order: a reason to refuse it, or nothing.
     std::vector<std::optional<std::string>> session_end_blocks;
+    // Whether a long action runs, each time the controller said, in order.
+    std::vector<bool> long_action_changes;
+    int attention_requests = 0;
     std::vector<UrlLauncher*> services;
     std::vector<std::shared_ptr<void>> kept;
     // The launcher handed out by create_url_launcher (owned by whoever took it).
