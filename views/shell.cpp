@@ -15,6 +15,8 @@ constexpr const char* kFooterBackground = "#0B1629";
 constexpr const char* kBottomBarBackground = "#101F35";
 // What assistive technology reads on the navigation entry of a screen whose action runs.
 constexpr const char* kBusy = "진행 중";
+// What the sidebar is, for assistive technology.
+constexpr const char* kMainMenu = "주 메뉴";
 
 // A long action that runs, as the shell names it: its words, the installation it works on (none for
 // the client's own update) and the screen it belongs to.
@@ -95,6 +97,8 @@ ui::Node layout(const ClientState& s, const Intents& i) {
     ui::Node column = ui::column(std::move(content), 20);
     column.scroll = true;
     column.expand = true;
+    // Named for the screen it scrolls, by its headline: the focus can rest on it.
+    column.label = TITLES[static_cast<std::size_t>(s.active_tab)];
 
     ui::Node centre = ui::container(std::move(column));
     centre.expand = true;
@@ -150,6 +154,7 @@ ui::Node sidebar(const ClientState& s, const Intents& i) {
         }
         ui::Node item = ui::container(ui::row(std::move(parts), 13));
         if (busy) item.description = kBusy;
+        item.current = active;
         item.radius = 12;
         item.padding = all_sides(14);
         item.background = active ? theme::PANEL_ALT : theme::NAVY;
@@ -163,6 +168,7 @@ ui::Node sidebar(const ClientState& s, const Intents& i) {
     column.expand = true;
 
     ui::Node sidebar = ui::container(std::move(column));
+    sidebar.label = kMainMenu;
     sidebar.width = 246;
     sidebar.background = kSidebarBackground;
     sidebar.border = edge(theme::OUTLINE, false, false, true, false);

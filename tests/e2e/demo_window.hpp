@@ -114,6 +114,7 @@ protected:
     // Clicks what the user sees under this name: a button, or a navigation item.
     void click(const QString& name) {
         QWidget* target = accessible(QAccessible::Button, name);
+        if (!target) target = accessible(QAccessible::PageTab, name);
         ASSERT_NE(target, nullptr) << "no button " << name.toStdString();
         ASSERT_TRUE(target->isEnabled()) << name.toStdString() << " is disabled";
         QTest::mouseClick(target, Qt::LeftButton);

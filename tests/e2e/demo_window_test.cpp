@@ -28,7 +28,7 @@ TEST_F(DemoWindowTest, OpensTitledShowsTheStartUpOutcomeAndQuitsTheBackendOnClos
 TEST_F(DemoWindowTest, ANavigationItemPressedThroughItsAccessibleActionSwitchesTheScreen) {
     start();
     ui().inform("알림");
-    QWidget* item = accessible(QAccessible::Button, "게임 관리");
+    QWidget* item = accessible(QAccessible::PageTab, "게임 관리");
     ASSERT_NE(item, nullptr);
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(item)->actionInterface();
     ASSERT_NE(actions, nullptr);

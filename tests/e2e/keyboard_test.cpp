@@ -202,7 +202,7 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
     ASSERT_TRUE(notice);
     EXPECT_EQ(in_view(patch), top) << "the place wins over the news";
     EXPECT_TRUE(told(notice)) << "the progress notice is told";
-    EXPECT_EQ(name_of(QApplication::focusWidget()), "(content)") << "no control has the focus, least of all 홈";
+    EXPECT_EQ(name_of(QApplication::focusWidget()), "서명된 패치 관리") << "no control has the focus, least of all 홈: it rests on the page, named for its screen";
     press_key(window, Qt::Key_Space);
 
     wait_for([this] { return !ui().state.patch_running && !ui().state.busy; }, "the patch ends");
