@@ -34,6 +34,8 @@
 //   open:NAME      the dropdown's list opens
 //   wait:idle      until no request runs; wait:running until a patch, rollback or update runs;
 //   wait:MS        that many milliseconds
+//   tree:LABEL     what assistive technology reads, as text (NAME-LABEL.txt): one line per element,
+//                  indented by depth, with its role, name, value and states
 
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/failures.hpp"
@@ -55,7 +57,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 
@@ -279,6 +283,28 @@ void scroll_to(QWidget* widget) {
     }
 }
 
+// The accessible tree under `face`, one line per shown element.
+void write_tree(QAccessibleInterface* face, int depth, QTextStream& out) {
+    if (!face || face->state().invisible) return;
+    const QAccessible::State state = face->state();
+    QStringList marks;
+    if (state.focusable) marks << "focusable";
+    if (state.focused) marks << "focused";
+    if (state.selected) marks << "selected";
+    if (state.checked) marks << "checked";
+    if (state.disabled) marks << "disabled";
+    if (state.busy) marks << "busy";
+    const QString value = face->text(QAccessible::Value);
+    const QString description = face->text(QAccessible::Description);
+    const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(face->role());
+    out << QString(depth * 2, ' ') << (role ? role : "?") << " \"" << face->text(QAccessible::Name) << '"';
+    if (!value.isEmpty()) out << " value \"" << value << '"';
+    if (!description.isEmpty()) out << " description \"" << description << '"';
+    if (!marks.isEmpty()) out << " [" << marks.join(' ') << ']';
+    out << '\n';
+    for (int i = 0; i < face->childCount(); ++i) write_tree(face->child(i), depth + 1, out);
+}
+
 // Runs one step; false when it could not (the control is missing, a wait ran out).
 bool run_step(VeltranoUI& ui, QWidget* window, const QString& step, const Options& options, int* status) {
     const QString verb = step.section(':', 0, 0);
@@ -290,6 +316,17 @@ bool run_step(VeltranoUI& ui, QWidget* window, const QString& step, const Option
         const QString file = QDir(options.out).filePath(QStringLiteral("%1-%2.png").arg(options.name, arg));
         if (!grab_with_popups(window).save(file)) *status = 1;
         std::printf("%s\n", qPrintable(file));
+        return true;
+    }
+    if (verb == "tree") {
+        QFile file(QDir(options.out).filePath(QStringLiteral("%1-%2.txt").arg(options.name, arg)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            *status = 1;
+            return true;
+        }
+        QTextStream out(&file);
+        write_tree(QAccessible::queryAccessibleInterface(window), 0, out);
+        std::printf("%s\n", qPrintable(file.fileName()));
         return true;
     }
     if (verb == "tab") {
