@@ -97,15 +97,24 @@ TEST_F(LayoutTest, ExpandingChildTakesTheRowsFreeSpaceOthersKeepTheirSize) {
 TEST_F(LayoutTest, ACutTextThatExpandsGivesWayToTheTextsBesideIt) {
     const QString state = QStringLiteral("기기 인증 활성");
     const QString path = QStringLiteral("D:\\SteamLibrary\\steamapps\\common\\Tacticool\\Builds\\Windows x64\\Tacticool");
-    // At 360 the path is left less than a text's usual minimum (ten characters): it gives way all the same.
     const QString tagline = QStringLiteral("인증·게임 수정은 네이티브 보안 엔진에서 처리합니다 · 서명 검증과 백업도 엔진의 일");
-    for (const int width : {1200, 360}) {
-        SCOPED_TRACE(width);
+    const auto show = [&](int width) {
         page.window()->resize(width, 600);
         Node cut = text(path.toStdString(), 12, "#F0F8FF", false);
         cut.elide = Elide::middle;
         cut.expand = true;
         render(column({row({text(state.toStdString(), 12, "#F0F8FF", false), cut, text(tagline.toStdString(), 11, "#F0F8FF", false)}, 9)}));
+    };
+    // The widths follow the font the platform has (Wine has no Hangul of its own).
+    show(1200);
+    ASSERT_TRUE(label(state) && label(path) && label(tagline));
+    const int beside = label(state)->sizeHint().width() + label(tagline)->sizeHint().width() + 2 * 9;
+    const int whole = beside + label(path)->sizeHint().width();
+    // Room for the whole path; then less than a text's usual minimum (ten characters) for it.
+    for (const int asked : {whole + 40, beside + 20}) {
+        SCOPED_TRACE(asked);
+        show(asked);
+        const int width = page.window()->width();
         QLabel* before = label(state);
         QLabel* shortened = label(path);
         QLabel* after = label(tagline);
@@ -117,7 +126,7 @@ TEST_F(LayoutTest, ACutTextThatExpandsGivesWayToTheTextsBesideIt) {
         EXPECT_EQ(shortened->x(), before->geometry().right() + 1 + 9);
         EXPECT_EQ(shortened->geometry().right() + 1 + 9, after->x()) << "the rest of the row";
         EXPECT_EQ(after->geometry().right(), width - 1);
-        if (width == 1200) {
+        if (asked > whole) {
             EXPECT_GE(shortened->width(), shortened->sizeHint().width()) << "whole where it fits";
         } else {
             EXPECT_LT(shortened->width(), shortened->sizeHint().width()) << "cut where it does not";
