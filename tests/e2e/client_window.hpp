@@ -43,6 +43,20 @@ inline ui::qt::ScrollColumn* content(QWidget* window) {
     return nullptr;
 }
 
+// The three actions confirmed by a second press: the backend operation, the screen, and the button's
+// label before and while armed.
+struct TwoStepAction {
+    const char* op;
+    int screen;
+    QString idle;
+    QString armed;
+};
+inline const TwoStepAction kTwoStepActions[] = {
+    {"patch", 2, "확인 후 설치 실행", "설치 최종 확인 · 실행"},
+    {"downgrade", 2, "되돌리기", "다운그레이드 최종 확인 · 실행"},
+    {"client-update", 4, "업데이트 후 재시작 설치", "재시작 설치 최종 확인 · 실행"},
+};
+
 // The client on a real window, with a bridge that is there and answers from a script.
 class ClientWindow : public ::testing::Test {
 protected:

@@ -69,19 +69,9 @@ private:
 };
 
 TEST_F(Place, TwoClicksAtOnePlaceConfirmEachActionWithAResultAboveOrAtTheTop) {
-    struct Case {
-        const char* op;
-        int screen;
-        QString idle;
-        QString armed;
-    } const cases[] = {
-        {"patch", 2, "확인 후 설치 실행", "설치 최종 확인 · 실행"},
-        {"downgrade", 2, "되돌리기", "다운그레이드 최종 확인 · 실행"},
-        {"client-update", 4, "업데이트 후 재시작 설치", "재시작 설치 최종 확인 · 실행"},
-    };
     for (const QSize size : {QSize(1280, 800), QSize(420, 760), QSize(1280, 480)}) {
         for (const bool result_above : {true, false}) {
-            for (const Case& c : cases) {
+            for (const TwoStepAction& c : kTwoStepActions) {
                 const std::string what = std::string(c.op) + " in " + std::to_string(size.width()) + "x" +
                                          std::to_string(size.height()) + (result_above ? ", a result above" : "");
                 open(size, true);

@@ -121,17 +121,7 @@ TEST_F(ClientWindow, ADoubleClickOrAKeyPressedTwiceQuicklyOrHeldArmsButNeverConf
     constexpr int kInterval = 400;
     const int system = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(kInterval);
-    struct Case {
-        const char* op;
-        int screen;
-        QString idle;
-        QString armed;
-    } const cases[] = {
-        {"patch", 2, "확인 후 설치 실행", "설치 최종 확인 · 실행"},
-        {"downgrade", 2, "되돌리기", "다운그레이드 최종 확인 · 실행"},
-        {"client-update", 4, "업데이트 후 재시작 설치", "재시작 설치 최종 확인 · 실행"},
-    };
-    for (const Case& c : cases) {
+    for (const TwoStepAction& c : kTwoStepActions) {
         open({1280, 800}, true);
         ui_->state.previous = read_release(Json::parse(R"({"available": true, "version": "2.18.10-p2"})"));
         ui_->state.client_latest = read_client_release(Json::parse(R"({"available": true, "version": "0.1.9", "current": "0.1.8"})"));
