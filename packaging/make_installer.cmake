@@ -9,6 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 #         [-DEXTRA_FILE=file] [-DCOMPRESSOR=lzma|zlib] [-DSIGN=command] -P make_installer.cmake
 #
 # EXTRA_FILE adds one file beside the program (tests make an earlier version with it).
+# The same folder gives the same installer: the list is in byte order, and NSIS is told to store no
+# file times (veltrano.nsi: SetDateSave off).
 
 set(list_name "installed-files.txt")
 if(NOT COMPRESSOR)

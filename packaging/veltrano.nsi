@@ -6,6 +6,9 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID ${COMPRESSOR}
+; No file times in the installer, so that the same files give the same bytes; installed files take
+; the time of their installation.
+SetDateSave off
 RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
