@@ -44,3 +44,14 @@ drawn() {
   xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
     [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
 }
+
+# The screen is as at the last look but for a few pixels (a blinking caret): the last paint has come.
+settled() {
+  cp "$work/screen.ppm" "$work/last.ppm"
+  sleep 0.3
+  drawn || return 1
+  local changed
+  changed=$(pamarith -difference "$work/screen.ppm" "$work/last.ppm" | ppmtopgm | pgmtopbm -threshold -value 0.01 |
+    pamsumm -sum -brief)
+  [ "$changed" -lt 100 ]
+}
