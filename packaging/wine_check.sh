@@ -31,9 +31,9 @@ wait_for() {
   return 1
 }
 
-# A virtual display whose screen is a file in $screen, as DISPLAY.
+# A virtual display whose screen is a file in $screen, as DISPLAY (screen_size: 1280x900 unless set).
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x900}x24" -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb=$!
   wait_for 10 test -s "$work/display" || fail "no virtual display"
   export DISPLAY=":$(cat "$work/display")"
