@@ -14,13 +14,13 @@
 #          the silent uninstaller removes what was installed, keeps a file the user added and
 #          leaves the demo's state.
 # bound    the silent installer with the client left open ends with 3 after its bound, having
-#          changed no file.
+#          changed no file; the wizard asks to close the client on leaving its folder page.
 # upgrade  an earlier version with one file more, installed with /D= into a folder with Hangul and
 #          blanks, is upgraded there: the file goes, DisplayVersion follows; a file that cannot be
 #          written ends the installer with 4 and installing the same version again repairs; the
-#          client runs from there; the uninstaller leaves no folder behind; the wizard's first page
-#          is drawn in Korean (its screenshot lands in the working folder; its header is compared
-#          with wizard-header.png).
+#          client runs from there; the uninstaller leaves no folder behind; the wizard's welcome and
+#          folder pages are drawn in Korean (their screenshots land in the working folder; the folder
+#          page's header is compared with wizard-header.png).
 set -euo pipefail
 package_dir=$(realpath "$1")
 version=$2
@@ -117,15 +117,31 @@ shortcut_names() {
     grep -aF "$1" >/dev/null
 }
 
-# The screen is as at the last look but for a few pixels (a blinking caret): the last paint has come.
-settled() {
-  cp "$work/screen.ppm" "$work/last.ppm"
-  sleep 0.3
+# Windows brings a Hangul font and Wine none: the prefix gets Pretendard for the wizard's 굴림.
+hangul_font() {
+  cp "$here/../assets/fonts/Pretendard-Regular.otf" "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 굴림 /d Pretendard /f >>"$work/wine.log" 2>&1
+}
+
+# 다음 on the wizard's page: Enter, to the window under the pointer (there is no window manager).
+next_page() { xdotool mousemove 640 450 key Return; }
+
+# The folder page's header (title, subtitle and the shield, centred on the screen) is the one drawn
+# with Hangul, pixel by pixel within a tolerance: boxes or blanks instead of Hangul differ by far more.
+differing=
+on_folder_page() {
   drawn || return 1
-  local changed
-  changed=$(pamarith -difference "$work/screen.ppm" "$work/last.ppm" | ppmtopgm | pgmtopbm -threshold -value 0.01 |
-    pamsumm -sum -brief)
-  [ "$changed" -lt 100 ]
+  pamcut -left 350 -top 265 -width 579 -height 61 "$work/screen.ppm" >"$work/header.ppm"
+  differing=$(pngtopnm "$here/wizard-header.png" | pamarith -difference - "$work/header.ppm" | ppmtopgm |
+    pgmtopbm -threshold -value 0.25 | pamsumm -sum -brief)
+  [ "$differing" -lt 350 ]
+}
+
+# The screen differs from the one in $1 in more than a few lines of text.
+differs_from() {
+  drawn || return 1
+  [ "$(pamarith -difference "$work/screen.ppm" "$1" | ppmtopgm | pgmtopbm -threshold -value 0.01 |
+    pamsumm -sum -brief)" -gt 2000 ]
 }
 
 # What the backends started by the client received, one line each.
@@ -323,6 +339,21 @@ scenario_bound() {
   [ "$took" -ge 59 ] || fail "the silent installer gave up after $took s"
   changes "$default_folder" | cmp -s - "$work/before" || fail "files changed although the client ran"
   [ "$(count veltrano.exe)" -eq 1 ] || fail "the client did not stay"
+
+  # With a window, 설치 on the folder page asks to close the client there, before the progress page
+  # and before any file is touched: a box over the folder page, and no file changed.
+  hangul_font
+  drawn && cp "$work/screen.ppm" "$work/client.ppm"
+  (wine "$setup" >>"$work/wine.log" 2>&1 &)
+  wait_for 60 eval 'differs_from "$work/client.ppm" && settled' || fail "the wizard was not drawn"
+  next_page
+  wait_for 30 eval 'on_folder_page && settled' || fail "no folder page ($differing pixels differ from its header)"
+  cp "$work/screen.ppm" "$work/folder.ppm"
+  next_page
+  asked() { differs_from "$work/folder.ppm" && settled && on_folder_page; }
+  wait_for 10 asked || fail "no question over the folder page while the client runs"
+  changes "$default_folder" | cmp -s - "$work/before" || fail "files changed before the question was answered"
+  wine taskkill /f /im "veltrano-$version-demo-setup.exe" >>"$work/wine.log" 2>&1 || true
   close_client
 }
 
@@ -363,22 +394,15 @@ scenario_upgrade() {
   uninstall "$unix_folder" "$folder"
   check_uninstalled "$unix_folder"
 
-  # The wizard's first page, in Korean. Windows brings a Hangul font and Wine none: the prefix gets
-  # Pretendard for the wizard's 굴림.
-  cp "$here/../assets/fonts/Pretendard-Regular.otf" "$WINEPREFIX/drive_c/windows/Fonts/"
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 굴림 /d Pretendard /f >>"$work/wine.log" 2>&1
-  rm -f "$screen/Xvfb_screen0.ppm"
+  # The wizard's first page, then its folder page, in Korean.
+  hangul_font
   (wine "$setup" >>"$work/wine.log" 2>&1 &)
   wait_for 60 drawn || fail "the wizard was not drawn"
   wait_for 10 settled || fail "the wizard did not settle"
   pnmtopng "$work/screen.ppm" >"$shots/veltrano-$version-demo-setup.png"
-  # Its header (title, subtitle and the shield, centred on the screen) against the one drawn with
-  # Hangul, pixel by pixel within a tolerance: boxes or blanks instead of Hangul differ by far more.
-  local header="$here/wizard-header.png" differing
-  pamcut -left 350 -top 265 -width 579 -height 61 "$work/screen.ppm" >"$work/header.ppm"
-  differing=$(pngtopnm "$header" | pamarith -difference - "$work/header.ppm" | ppmtopgm |
-    pgmtopbm -threshold -value 0.25 | pamsumm -sum -brief)
-  [ "$differing" -lt 350 ] || fail "the wizard's header differs from $header in $differing pixels"
+  next_page
+  wait_for 30 on_folder_page || fail "the folder page's header differs from $here/wizard-header.png in $differing pixels"
+  pnmtopng "$work/screen.ppm" >"$shots/veltrano-$version-demo-setup-folder.png"
   wine taskkill /im "veltrano-$version-demo-setup.exe" >>"$work/wine.log" 2>&1 || true
 }
 

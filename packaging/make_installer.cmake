@@ -9,6 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 #         [-DEXTRA_FILE=file] [-DCOMPRESSOR=lzma|zlib] [-DSIGN=command] -P make_installer.cmake
 #
 # EXTRA_FILE adds one file beside the program (tests make an earlier version with it).
+# The same folder gives the same installer: the list is in byte order, and NSIS is told to store no
+# file times (veltrano.nsi: SetDateSave off).
 
 set(list_name "installed-files.txt")
 if(NOT COMPRESSOR)
@@ -58,13 +60,26 @@ string(APPEND shipped "  StrCmp \${var} \"uninstall.exe\" \${label}\n!macroend\n
 string(APPEND extract "  SetOutPath \"$INSTDIR\"\n  File \"${WORK_DIR}/${list_name}\"\n!macroend\n")
 math(EXPR size_kb "(${size} + 1023) / 1024")
 
+# The welcome and finish pages' picture, at 100 % and 200 %, as the bitmaps NSIS takes.
+find_program(PNGTOPNM pngtopnm REQUIRED)
+find_program(PPMTOBMP ppmtobmp REQUIRED)
+foreach(picture wizard-picture wizard-picture@2x)
+  execute_process(COMMAND "${PNGTOPNM}" "${CMAKE_CURRENT_LIST_DIR}/${picture}.png"
+                  COMMAND "${PPMTOBMP}" -bpp 24
+                  OUTPUT_FILE "${WORK_DIR}/${picture}.bmp" RESULTS_VARIABLE results ERROR_QUIET)
+  if(NOT results MATCHES "^0;0$")
+    message(FATAL_ERROR "cannot make ${picture}.bmp")
+  endif()
+endforeach()
+
 file(WRITE "${WORK_DIR}/${list_name}" "${listed}")
 file(WRITE "${WORK_DIR}/files.nsh" "!define VELTRANO_SIZE_KB ${size_kb}\n${extract}${shipped}")
 
 set(defines
   -DVERSION=${VERSION} -DFILE_VERSION=${FILE_VERSION} -DOUT_FILE=${OUT_FILE} -DICON=${ICON}
   -DFILES_NSH=${WORK_DIR}/files.nsh -DLIST_NAME=${list_name} -DINSTANCE_MUTEX=${INSTANCE_MUTEX}
-  -DCOMPRESSOR=${COMPRESSOR})
+  -DCOMPRESSOR=${COMPRESSOR} -DWIZARD_PICTURE=${WORK_DIR}/wizard-picture.bmp
+  -DWIZARD_PICTURE_2X=${WORK_DIR}/wizard-picture@2x.bmp)
 if(SIGN)
   list(APPEND defines "-DSIGN=${SIGN}")
 endif()

@@ -2,7 +2,11 @@ cmake_minimum_required(VERSION 3.25)
 
 # Gathers a Windows package: the program, exactly the DLLs it loads (what its import tables name,
 # followed through the SDK, and the one platform plugin Qt loads at run time), the licence texts,
-# and for the demo the stand-in backend beside the program. Then zips each folder.
+# and for the demo the stand-in backend beside the program. Then zips each folder. The same sources
+# and build give the same bytes (source_date_epoch.cmake gives the one time they carry).
+
+include("${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake")
+veltrano_source_date_epoch(EPOCH)
 
 function(imported_dlls file out)
   execute_process(COMMAND "${OBJDUMP}" -p "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
@@ -59,9 +63,11 @@ function(sign_file file)
   endif()
 endfunction()
 
-# A program file staged as shipped: without debugging sections, and signed when signing.
+# A program file staged as shipped: without debugging sections, and signed when signing. strip
+# writes a new PE time stamp, from SOURCE_DATE_EPOCH when set, and the checksum over it.
 function(stage_program source destination)
-  execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${destination}" "${source}" RESULT_VARIABLE result)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${EPOCH}
+                          "${STRIP}" --strip-unneeded -o "${destination}" "${source}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cannot strip ${source}")
   endif()
@@ -97,8 +103,8 @@ endfunction()
 
 function(zip_folder name)
   file(REMOVE "${OUT_DIR}/${name}.zip")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${name}.zip" --format=zip "${name}"
-                  WORKING_DIRECTORY "${OUT_DIR}" RESULT_VARIABLE result)
+  execute_process(COMMAND "${PYTHON}" "${SOURCE_DIR}/packaging/make_zip.py" "${OUT_DIR}/${name}" "${OUT_DIR}/${name}.zip"
+                          ${EPOCH} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cannot zip ${name}")
   endif()

@@ -1,11 +1,15 @@
 ; The per-user installer of the client, or of the demo with the stand-in backend beside it.
 ; make_installer.cmake generates FILES_NSH from a staged package folder and calls makensis
 ; with: VERSION, FILE_VERSION, OUT_FILE, ICON, FILES_NSH, LIST_NAME, INSTANCE_MUTEX, COMPRESSOR,
-; and optionally SIGN (a command that signs the file named last, for !finalize).
+; WIZARD_PICTURE and WIZARD_PICTURE_2X (bitmaps for 100 % and 200 %), and optionally SIGN (a command
+; that signs the file named last, for !finalize).
 
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID ${COMPRESSOR}
+; No file times in the installer, so that the same files give the same bytes; installed files take
+; the time of their installation.
+SetDateSave off
 RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
@@ -40,10 +44,27 @@ ShowUninstDetails nevershow
   !uninstfinalize '${SIGN} "%1"' = 0
 !endif
 
+; What the uninstaller's last page says: set by its section.
+Var UninstallOutcome
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD_PICTURE}"
+!define MUI_CUSTOMFUNCTION_GUIINIT PictureForScale
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.PictureForScale
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
+
+!define MUI_WELCOMEPAGE_TEXT "${PRODUCT} ${VERSION} 버전을 이 사용자 계정에 설치합니다. 관리자 권한은 필요하지 않습니다.$\r$\n$\r$\n${PRODUCT}가 실행 중이면 설치 전에 닫아 주세요.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_PAGE_WELCOME
+; Whether the client runs is asked on leaving the folder page, before the progress page and before
+; any file is touched.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FolderPageShown
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE WaitForClient
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "${PRODUCT}를 다음 폴더에 설치했습니다.$\r$\n$INSTDIR$\r$\n$\r$\n마치려면 [마침]을 누르세요."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\veltrano.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} 실행"
 ; The finish page's second box, unticked: a desktop shortcut only when the user asks for one.
@@ -51,12 +72,17 @@ ShowUninstDetails nevershow
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "바탕 화면에 바로 가기 만들기"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION CreateDesktopShortcut
-
-!insertmacro MUI_PAGE_DIRECTORY
-!insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+
+!define MUI_WELCOMEPAGE_TEXT "이 컴퓨터에서 ${PRODUCT}를 제거합니다. 설치 폴더에 직접 넣은 파일은 지우지 않습니다.$\r$\n$\r$\n${PRODUCT}가 실행 중이면 제거 전에 닫아 주세요.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_UNPAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShown
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.WaitForClient
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; Whether the folder went, and if not, which one stayed and why.
+!define MUI_FINISHPAGE_TEXT "$UninstallOutcome"
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "Korean"
 
 VIProductVersion "${FILE_VERSION}"
@@ -67,6 +93,20 @@ VIAddVersionKey /LANG=${LANG_KOREAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_KOREAN} "FileVersion" "${FILE_VERSION}"
 VIAddVersionKey /LANG=${LANG_KOREAN} "FileDescription" "${PRODUCT} 설치 프로그램"
 VIAddVersionKey /LANG=${LANG_KOREAN} "LegalCopyright" "${PRODUCT}"
+
+; Modern UI stretches the page picture to its place; from 150 % on, the 200 % picture is the sharper.
+!macro PICTURE_FOR_SCALE un
+Function ${un}PictureForScale
+  System::Call 'user32::GetDC(p 0) p .r0'
+  System::Call 'gdi32::GetDeviceCaps(p r0, i 90) i .r1'  ; LOGPIXELSY
+  System::Call 'user32::ReleaseDC(p 0, p r0)'
+  ${If} $1 >= 144
+    File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${WIZARD_PICTURE_2X}"
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro PICTURE_FOR_SCALE ""
+!insertmacro PICTURE_FOR_SCALE "un."
 
 ; The client holds this mutex for its life. Silently (the self-update, where the client is already
 ; closing) the run waits for it to go; with a window it asks the user to close the client.
@@ -168,6 +208,25 @@ FunctionEnd
 !insertmacro REMOVE_LISTED ""
 !insertmacro REMOVE_LISTED "un."
 
+; NSIS shows the folder on the installer's folder page (when read back from the entry) and on the
+; uninstaller's confirmation with a trailing backslash: shown, and so taken, without one.
+!macro TRIM_SHOWN_FOLDER control
+  ${NSD_GetText} ${control} $0
+  StrCpy $1 $0 1 -1
+  StrLen $2 $0
+  ${If} $1 == "\"
+  ${AndIf} $2 > 3
+    StrCpy $0 $0 -1
+    ${NSD_SetText} ${control} $0
+  ${EndIf}
+!macroend
+Function FolderPageShown
+  !insertmacro TRIM_SHOWN_FOLDER $mui.DirectoryPage.Directory
+FunctionEnd
+Function un.ConfirmPageShown
+  !insertmacro TRIM_SHOWN_FOLDER $mui.UnConfirmPage.Directory
+FunctionEnd
+
 Function .onInstFailed
   SetErrorLevel ${EXIT_FILES_NOT_WRITTEN}
 FunctionEnd
@@ -214,4 +273,9 @@ Section "Uninstall"
   Delete "$DESKTOP\${PRODUCT}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   RMDir "$INSTDIR"
+  ${If} ${FileExists} "$INSTDIR\*"
+    StrCpy $UninstallOutcome "${PRODUCT}를 제거했습니다.$\r$\n$\r$\n${PRODUCT}가 설치하지 않은 파일이 남아 있어 다음 폴더는 그 파일과 함께 그대로 두었습니다:$\r$\n$\r$\n$INSTDIR$\r$\n$\r$\n마치려면 [마침]을 누르세요."
+  ${Else}
+    StrCpy $UninstallOutcome "${PRODUCT}를 제거했습니다. 설치 폴더도 지웠습니다.$\r$\n$\r$\n마치려면 [마침]을 누르세요."
+  ${EndIf}
 SectionEnd

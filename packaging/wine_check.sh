@@ -31,9 +31,9 @@ wait_for() {
   return 1
 }
 
-# A virtual display whose screen is a file in $screen, as DISPLAY.
+# A virtual display whose screen is a file in $screen, as DISPLAY (screen_size: 1280x900 unless set).
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x900}x24" -fbdir "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb=$!
   wait_for 10 test -s "$work/display" || fail "no virtual display"
   export DISPLAY=":$(cat "$work/display")"
@@ -43,4 +43,15 @@ start_display() {
 drawn() {
   xwdtopnm "$screen/Xvfb_screen0" 2>/dev/null >"$work/screen.ppm" &&
     [ "$(ppmhist -noheader "$work/screen.ppm" | wc -l)" -gt 50 ]
+}
+
+# The screen is as at the last look but for a few pixels (a blinking caret): the last paint has come.
+settled() {
+  cp "$work/screen.ppm" "$work/last.ppm"
+  sleep 0.3
+  drawn || return 1
+  local changed
+  changed=$(pamarith -difference "$work/screen.ppm" "$work/last.ppm" | ppmtopgm | pgmtopbm -threshold -value 0.01 |
+    pamsumm -sum -brief)
+  [ "$changed" -lt 100 ]
 }

@@ -11,13 +11,14 @@ VELTRANO_PACKAGES=(
 )
 
 # The Windows build: the MinGW-w64 cross compiler, Wine to run what it builds, NSIS for the
-# installers, osslsigncode to sign them (and the signing check's throwaway certificate comes from
-# openssl), and a virtual display and image tools for the package and installer checks. Qt's host
-# tools come with the SDK.
+# installers (netpbm makes their pictures' bitmaps), Python for the zips and the SBOM (and
+# jsonschema to check it), osslsigncode to sign them (and the signing check's throwaway
+# certificate comes from openssl), and a virtual display, image tools and xdotool for the package
+# and installer checks. Qt's host tools come with the SDK.
 VELTRANO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-  nsis osslsigncode openssl
-  xvfb netpbm
+  nsis netpbm python3 python3-jsonschema osslsigncode openssl
+  xvfb xdotool
 )
 
 as_root() {
