@@ -28,9 +28,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 export VELTRANO_SIM_FAST=1 VELTRANO_SIM_STATE="Z:$work/state" VELTRANO_SIM_RECORD="Z:$work/received.log"
 unset WINEPATH
 
-# The screen has changed from the last shot and then held still for a second: the next page is drawn.
+# The screen has changed from the last shot, shows Wine's desktop rather than black, and then held
+# still for a second: the next page is drawn.
 turned() {
-  drawn || return 1
+  drawn && [ "$(pamsumm -mean -brief "$work/screen.ppm" | cut -d. -f1)" -gt 20 ] || return 1
   local changed
   changed=$(pamarith -difference "$work/screen.ppm" "$work/shot.ppm" | ppmtopgm | pgmtopbm -threshold -value 0.01 |
     pamsumm -sum -brief)
@@ -91,12 +92,8 @@ wineserver -w
 users="$WINEPREFIX/drive_c/users/$(id -un)"
 folder="$users/AppData/Local/Programs/VELTRANO"
 
-# The empty desktop first, as the screen the first page must differ from.
-(wine explorer "/desktop=Default,$screen_size" >>"$work/wine.log" 2>&1 &)
-# The desktop's colour fills most of the screen.
-desktop() { [ "$(pamsumm -mean -brief "$work/screen.ppm" | cut -d. -f1)" -gt 20 ]; }
-wait_for 60 eval 'held && desktop && sleep 0.5 && held' || fail "no Wine desktop"
-cp "$work/screen.ppm" "$work/shot.ppm"
+# Wine's desktop comes with the first program and goes with the last one.
+xwdtopnm "$screen/Xvfb_screen0" >"$work/shot.ppm" 2>/dev/null
 (wine "$setup" >>"$work/wine.log" 2>&1 &)
 shot 01-welcome
 press Return
