@@ -35,15 +35,6 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VELTRANO'
 check_name="installer check ($scenario)"
 source "$here/wine_check.sh"
 
-# Linux ids of this prefix's processes whose command line holds $1.
-procs() {
-  local environ p
-  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
-    p=${environ%/environ}
-    { tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null | grep -F -- "$1" >/dev/null && echo "${p#/proc/}"
-  done
-  return 0
-}
 count() { procs "$1" | wc -l; }
 gone() {
   local p

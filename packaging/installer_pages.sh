@@ -54,19 +54,11 @@ shot() {
   pnmtopng "$work/screen.ppm" >"$out/$1.png"
 }
 
-# Linux ids of this prefix's processes whose command line holds $1, and ending them.
-ours() {
-  local environ p
-  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
-    p=${environ%/environ}
-    { tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null | grep -F -- "$1" >/dev/null && echo "${p#/proc/}"
-  done
-  return 0
-}
+# Ending this prefix's processes whose command line holds $1.
 end_all() {
   local p
-  for p in $(ours "$1"); do kill "$p" 2>/dev/null || true; done
-  wait_for 30 eval '[ -z "$(ours "$1")" ]' || fail "$1 did not end"
+  for p in $(procs "$1"); do kill "$p" 2>/dev/null || true; done
+  wait_for 30 eval '[ -z "$(procs "$1")" ]' || fail "$1 did not end"
 }
 
 # Keys go to the window under the pointer: there is no window manager.
@@ -126,7 +118,7 @@ shot 08-uninstall-client-running
 end_all "_?="  # the uninstaller's copy in the temporary folder
 look "the client alone"
 wine taskkill /im veltrano.exe >>"$work/wine.log" 2>&1 || true
-wait_for 30 eval '[ -z "$(ours veltrano.exe)" ]' || fail "the client did not end"
+wait_for 30 eval '[ -z "$(procs veltrano.exe)" ]' || fail "the client did not end"
 # Wine's desktop goes with its last program: whatever the screen holds now is the one to differ from.
 wait_for 30 eval 'held && sleep 0.5 && held' || fail "the screen did not settle after the client"
 cp "$work/screen.ppm" "$work/shot.ppm"

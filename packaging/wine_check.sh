@@ -55,3 +55,13 @@ settled() {
     pamsumm -sum -brief)
   [ "$changed" -lt 100 ]
 }
+
+# Linux ids of this prefix's processes whose command line holds $1.
+procs() {
+  local environ p
+  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${environ%/environ}
+    { tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null | grep -F -- "$1" >/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
