@@ -236,7 +236,7 @@ public:
         if (!wait_until(
                 [&] {
                     control = find(name);
-                    return control && control->isEnabled();
+                    return control && ui::qt::takes_presses(control);
                 },
                 "'" + name + "' can be pressed")) {
             result_.note = find(name) ? "'" + name + "' stayed disabled" : "no control '" + name + "'";

@@ -5,6 +5,7 @@
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/sim.hpp"
+#include "ui/qt/controls.hpp"
 #include "ui/qt/qt_page.hpp"
 
 #include <QAbstractButton>
@@ -116,7 +117,7 @@ protected:
         QWidget* target = accessible(QAccessible::Button, name);
         if (!target) target = accessible(QAccessible::PageTab, name);
         ASSERT_NE(target, nullptr) << "no button " << name.toStdString();
-        ASSERT_TRUE(target->isEnabled()) << name.toStdString() << " is disabled";
+        ASSERT_TRUE(ui::qt::takes_presses(target)) << name.toStdString() << " is disabled";
         QTest::mouseClick(target, Qt::LeftButton);
         // The window shows the click's outcome once this turn of the event loop is over.
         QCoreApplication::sendPostedEvents();

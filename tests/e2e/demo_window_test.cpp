@@ -79,7 +79,7 @@ TEST_F(DemoWindowTest, PatchThenRollBackWithTwoPressesEach) {
     wait_for([this] { return button("설치 최종 확인 · 실행") != nullptr; }, "the patch is armed");
     click("설치 최종 확인 · 실행");
     wait_for([this] { return button("확인 후 설치 실행 진행 중...") != nullptr; }, "the spinner shows");
-    EXPECT_FALSE(button("확인 후 설치 실행 진행 중...")->isEnabled());
+    EXPECT_FALSE(ui::qt::takes_presses(button("확인 후 설치 실행 진행 중...")));
     EXPECT_NE(accessible(QAccessible::ProgressBar, "진행 중"), nullptr) << "the spinner shows beside it";
 
     wait_for([this] { return label("✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.") != nullptr; },
@@ -95,7 +95,7 @@ TEST_F(DemoWindowTest, PatchThenRollBackWithTwoPressesEach) {
     EXPECT_EQ(green_versions, 1) << "the installed version tile turns green";
 
     click("이전 패치 확인");
-    wait_for([this] { return !ui().state.busy && button("되돌리기") && button("되돌리기")->isEnabled(); }, "rollback is possible");
+    wait_for([this] { return !ui().state.busy && button("되돌리기") && ui::qt::takes_presses(button("되돌리기")); }, "rollback is possible");
     click("되돌리기");
     click("다운그레이드 최종 확인 · 실행");
     wait_for([this] { return label("✓ 다운그레이드 완료 — 2.18.10-p2 설치됨. 게임을 실행할 수 있습니다.") != nullptr && !ui().state.busy; },

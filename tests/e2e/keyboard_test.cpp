@@ -200,16 +200,19 @@ TEST_F(KeyboardDemo, APatchFromTheKeyboardKeepsThePlaceAndShowsTheNoticeAndTheOu
     wait_for([this] { return ui().state.patch_running; }, "the patch runs");
     QLabel* notice = label("서명·다운로드·백업·설치를 진행 중입니다. 게임을 실행하거나 창을 종료하지 마세요.");
     ASSERT_TRUE(notice);
-    EXPECT_EQ(in_view(patch), top) << "the place wins over the news";
+    // The running action's button, beside the spinner, holds the focus, unavailable.
+    QWidget* running = QApplication::focusWidget();
+    EXPECT_EQ(name_of(running), "확인 후 설치 실행 진행 중...") << "no other control has the focus, least of all 홈";
+    EXPECT_FALSE(ui::qt::takes_presses(running));
+    EXPECT_EQ(in_view(running), top) << "the place wins over the news";
     EXPECT_TRUE(told(notice)) << "the progress notice is told";
-    EXPECT_EQ(name_of(QApplication::focusWidget()), "서명된 패치 관리") << "no control has the focus, least of all 홈: it rests on the page, named for its screen";
     press_key(window, Qt::Key_Space);
 
     wait_for([this] { return !ui().state.patch_running && !ui().state.busy; }, "the patch ends");
     QLabel* result = label("✓ 패치 완료 — 2.18.10-p3 설치됨. 게임을 실행할 수 있습니다.");
     ASSERT_TRUE(result);
     // The installed version read after the patch renders once more; its turn ends with the button in place.
-    wait_for([&] { return in_view(patch) == top; }, "the button stands where it stood");
+    wait_for([&] { return in_view(QApplication::focusWidget()) == top; }, "the button stands where it stood");
     EXPECT_TRUE(told(result)) << "the result is told";
     EXPECT_EQ(name_of(QApplication::focusWidget()), "확인 후 설치 실행") << "the focus is back on the button";
     EXPECT_EQ(ui().state.active_tab, 2);

@@ -146,7 +146,7 @@ TEST_F(Place, AQueryOrTheSwitchLeavesTheControlWhereItWasWhileTheNoticeAndTheAns
             EXPECT_EQ(place_of(control), was) << what << ": the answer came";
             if (last != control) {
                 EXPECT_TRUE(wholly_in_view(window(), last)) << what << ": " << c.below.toStdString() << " is on screen";
-                EXPECT_TRUE(last->isEnabled()) << what << ": the answer enabled it";
+                EXPECT_TRUE(ui::qt::takes_presses(last)) << what << ": the answer enabled it";
             }
             TearDown();
         }

@@ -8,6 +8,7 @@
 // "button off: …").
 
 #include "controller/veltrano_ui.hpp"
+#include "ui/qt/controls.hpp"
 #include "ui/qt/qt_page.hpp"
 #include "ui/qt/run_window.hpp"
 #include "ui/spawn.hpp"
@@ -34,7 +35,7 @@ void report(const ui::qt::QtPage& page, const char* when) {
         }
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         if (face && face->role() == QAccessible::Button) {
-            std::printf("button %s: %s\n", widget->isEnabled() ? "on" : "off",
+            std::printf("button %s: %s\n", ui::qt::takes_presses(widget) ? "on" : "off",
                         face->text(QAccessible::Name).toUtf8().constData());
         }
     }

@@ -136,7 +136,7 @@ TEST_F(ReconcileTest, ChangesReachTheWidgetsAlreadyShown) {
     EXPECT_EQ(label("내 계정"), heading);
     EXPECT_EQ(shown<FilledButton>(), buttons);
     EXPECT_EQ(buttons[0]->pressable_name(), "로그인 중...");
-    EXPECT_FALSE(buttons[0]->isEnabled());
+    EXPECT_FALSE(takes_presses(buttons[0]));
     EXPECT_EQ(page.census().created, created);
 }
 
@@ -275,9 +275,9 @@ TEST(MatchChildren, KeepsWhatStaysWhenSomethingComesOrGoesBeforeIt) {
          {headline, spacer(4), screen, spacer(20)},
          {headline, spacer(4), banner_box("확인 중"), screen, spacer(20)},
          {{0, 0}, {1, 1}, {2, 3}, {3, 4}}},
-        {"a button turns into a spinner row, which takes the button's widget", {title, note, labelled("설치"), note}, {title, note, busy, note},
-         {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-        {"and back", {title, note, busy, note}, {title, note, labelled("설치"), note}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"a button turns into a spinner row", {title, note, labelled("설치"), note}, {title, note, busy, note},
+         {{0, 0}, {1, 1}, {3, 3}}},
+        {"and back", {title, note, busy, note}, {title, note, labelled("설치"), note}, {{0, 0}, {1, 1}, {3, 3}}},
         {"a line above the button", {title, note, tiles, labelled("확인")}, {title, note, tiles, done, labelled("확인")},
          {{0, 0}, {1, 1}, {2, 2}, {3, 4}}},
         {"other kinds replace the rest", {title, note, note}, {title, labelled("둘")}, {{0, 0}}},
@@ -316,7 +316,7 @@ TEST_F(ReconcileTest, ABannerAboveThePanelsLeavesTheirWidgetsAndFocus) {
     EXPECT_EQ(page.census().created, before.created + 4);
 }
 
-TEST_F(ReconcileTest, ARunningActionKeepsItsButtonWidgetBesideTheSpinnerAndGivesItTheFocusBack) {
+TEST_F(ReconcileTest, TheFocusGoesWithARunningActionsButtonIntoTheSpinnerRowAndBack) {
     const auto tree = [&](bool running) {
         Node button = labelled(running ? "설치 진행 중..." : "설치");
         button.disabled = running;
@@ -325,29 +325,28 @@ TEST_F(ReconcileTest, ARunningActionKeepsItsButtonWidgetBesideTheSpinnerAndGives
         if (running) action = row({spinner(22, 3, "#46DBFF"), button}, 12);
         return column({text("패치", 18, "#F0F8FF", true), action, labelled("되돌리기")}, 16);
     };
+    const auto named = [&](const QString& name) -> FilledButton* {
+        for (FilledButton* b : shown<FilledButton>()) {
+            if (b->pressable_name() == name) return b;
+        }
+        return nullptr;
+    };
     page.window()->show();
     render(tree(false));
     ASSERT_EQ(shown<FilledButton>().size(), 2u);
-    FilledButton* install = nullptr;
-    for (FilledButton* b : shown<FilledButton>()) install = b->pressable_name() == "설치" ? b : install;
-    ASSERT_TRUE(install);
-    focus_from_keyboard(install);
-    ASSERT_TRUE(install->hasFocus());
-    const Census before = page.census();
+    focus_from_keyboard(named("설치"));
+    ASSERT_TRUE(named("설치")->hasFocus());
 
     render(tree(true));
-    EXPECT_EQ(install->pressable_name(), "설치 진행 중...");
-    EXPECT_FALSE(install->isEnabled());
-    EXPECT_EQ(install->parentWidget(), shown<Spinner>().at(0)->parentWidget()) << "beside the spinner";
-    EXPECT_EQ(page.census().created, before.created + 2) << "only the row and the spinner";
-    EXPECT_EQ(page.census().removed, before.removed);
+    FilledButton* running = named("설치 진행 중...");
+    ASSERT_TRUE(running);
+    EXPECT_FALSE(running->available());
+    EXPECT_EQ(running->parentWidget(), shown<Spinner>().at(0)->parentWidget()) << "beside the spinner";
+    EXPECT_TRUE(running->hasFocus()) << "unavailable, it holds the focus the user left on the action";
 
     render(tree(false));
-    EXPECT_EQ(install->pressable_name(), "설치");
-    EXPECT_TRUE(install->isVisible());
-    EXPECT_TRUE(install->hasFocus()) << "back where the press was";
-    EXPECT_EQ(page.census().created, before.created + 2);
-    EXPECT_EQ(page.census().removed, before.removed + 2);
+    ASSERT_TRUE(named("설치"));
+    EXPECT_TRUE(named("설치")->hasFocus()) << "back where the press was";
     EXPECT_TRUE(shown<Spinner>().empty());
 }
 

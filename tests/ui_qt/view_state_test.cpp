@@ -124,17 +124,18 @@ protected:
     Shape shape;
 };
 
-TEST_F(ViewStateTest, APressedControlKeepsFocusAndScrollAndLendsTheFocusWhileItCannotHoldIt) {
+TEST_F(ViewStateTest, APressedControlKeepsFocusAndScrollAndHoldsTheFocusWhileItIsUnavailable) {
     struct Case {
         const char* what;
         void (*busy)(Shape&);
+        const char* holder;  // what holds the focus while the action runs
     };
     const Case cases[] = {
-        {"disabled where it stands", [](Shape& s) { s.busy = true; }},
-        {"replaced by a spinner beside a disabled button", [](Shape& s) {
+        {"unavailable where it stands", [](Shape& s) { s.busy = true; }, "설치 실행"},
+        {"replaced by a spinner beside an unavailable button", [](Shape& s) {
              s.busy = true;
              s.spinner = true;
-         }},
+         }, "설치 진행 중..."},
     };
     for (const Case& c : cases) {
         shape = Shape{};
@@ -154,7 +155,7 @@ TEST_F(ViewStateTest, APressedControlKeepsFocusAndScrollAndLendsTheFocusWhileItC
 
         c.busy(shape);
         show();
-        EXPECT_EQ(focused_name(), "(content)") << c.what << ": no control, least of all a navigation item, takes it";
+        EXPECT_EQ(focused_name(), c.holder) << c.what << ": no other control, least of all a navigation item, takes it";
         EXPECT_EQ(bar()->value(), value) << c.what;
         key(Qt::Key_Space);
         EXPECT_EQ(shape.pressed, 0) << c.what;
@@ -168,12 +169,12 @@ TEST_F(ViewStateTest, APressedControlKeepsFocusAndScrollAndLendsTheFocusWhileItC
     }
 }
 
-TEST_F(ViewStateTest, TabGoesOnFromWhereTheFocusRests) {
+TEST_F(ViewStateTest, TabGoesOnFromAnUnavailableControlAndPassesTheOthersBy) {
     show();
     focus_from_keyboard(named("설치 실행"));
     shape.busy = true;
     show();
-    ASSERT_EQ(focused_name(), "(content)");
+    ASSERT_EQ(focused_name(), "설치 실행");
     key(Qt::Key_Tab);
     EXPECT_EQ(focused_name(), "설치 끝") << "past the disabled ones";
     shape.busy = false;
@@ -255,11 +256,12 @@ TEST_F(ViewStateTest, TheControlTheUserIsOnKeepsItsPlaceWhileBannersComeAndGoAbo
         shape.busy = true;
         shape.spinner = true;
         show();
-        EXPECT_EQ(in_view(go), top) << c.what << ": the action runs";
+        EXPECT_EQ(in_view(named("설치 진행 중...")), top) << c.what << ": the action runs";
         shape.busy = false;
         shape.spinner = false;
         shape.banner = true;
         show();
+        go = named("설치 실행");
         EXPECT_EQ(in_view(go), top) << c.what << ": it ended with a result";
         shape.banner = false;
         show();

@@ -37,6 +37,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        if (!control_->available()) s.disabled = true;
         if (control_->isCheckable()) {
             s.checkable = true;
             s.checked = control_->isChecked();
@@ -59,7 +60,7 @@ public:
 
     void doAction(const QString& name) override {
         if ((name == pressAction() || name == toggleAction()) && control_->pressable()) {
-            if (widget()->isEnabled()) control_->press();
+            if (widget()->isEnabled() && control_->available()) control_->press();
             return;
         }
         QAccessibleWidget::doAction(name);

@@ -285,7 +285,7 @@ void BoxWidget::show_node(const Node* before, const Node& now) {
         }
     }
     fit_fixed_size(this, before, now);
-    sync_enabled(this, now);
+    set_available(!now.disabled);
 }
 
 void BoxWidget::bind(const Node& now) {
@@ -295,8 +295,8 @@ void BoxWidget::bind(const Node& now) {
 }
 
 void BoxWidget::set_clickable(bool clickable) {
-    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
-    if (clickable) {
+    setFocusPolicy(clickable ? press_focus_policy() : Qt::NoFocus);
+    if (clickable && available()) {
         setCursor(Qt::PointingHandCursor);
     } else {
         unsetCursor();
@@ -349,7 +349,7 @@ QWidget* BoxWidget::clickable_sibling(bool forward) const {
     const int own = layout->indexOf(const_cast<BoxWidget*>(this));
     for (int i = own + (forward ? 1 : -1); i >= 0 && i < layout->count(); i += forward ? 1 : -1) {
         auto* box = qobject_cast<BoxWidget*>(layout->itemAt(i)->widget());
-        if (box && box->pressable() && box->isVisible() && box->isEnabled()) return box;
+        if (box && box->pressable() && box->isVisible() && box->isEnabled() && box->available()) return box;
     }
     return nullptr;
 }

@@ -21,9 +21,6 @@ struct ControlKind {
     bool (*keeps_natural_width)(const Node& node);
     // In a row, it takes the row's full height whatever the row's alignment.
     bool (*fills_row_height)(const Node& node);
-    // Its widget goes with it when a render wraps it in a row or a column, or takes it out of one
-    // (a button that gets a spinner beside it while its action runs), so the focus stays on it.
-    bool carried;
 };
 
 const ControlKind& control_kind(Kind kind);

@@ -61,8 +61,31 @@ Pressable::Pressable(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void Pressable::press() {
+    if (!available_) return;
     pressing(0);
     click();
+}
+
+void Pressable::set_available(bool available) {
+    if (available_ == available) return;
+    available_ = available;
+    if (focusPolicy() != Qt::NoFocus) setFocusPolicy(press_focus_policy());
+    if (available && pressable()) {
+        setCursor(Qt::PointingHandCursor);
+    } else if (!available) {
+        setDown(false);
+        unsetCursor();
+    }
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    update();
+}
+
+bool takes_presses(const QWidget* widget) {
+    const auto* control = qobject_cast<const Pressable*>(widget);
+    return widget->isEnabled() && (!control || control->available());
 }
 
 void Pressable::set_label(const QString& label) {
@@ -78,9 +101,9 @@ void Pressable::lay_out_as_widget() {
     setBackgroundRole(QPalette::NoRole);
 }
 
-bool Pressable::held() const { return pressable() && isEnabled() && isDown(); }
+bool Pressable::held() const { return pressable() && available_ && isEnabled() && isDown(); }
 
-bool Pressable::hovered() const { return pressable() && pointed_at(this); }
+bool Pressable::hovered() const { return pressable() && available_ && pointed_at(this); }
 
 bool Pressable::set_veil(QPainter& painter, int over, int down) const {
     if (!held() && !hovered()) return false;
@@ -90,6 +113,8 @@ bool Pressable::set_veil(QPainter& painter, int over, int down) const {
 }
 
 void Pressable::mousePressEvent(QMouseEvent* event) {
+    // Taken and dropped, as a disabled widget's would be: it goes to no control or column behind.
+    if (!available_) return;
     // A double click's second press arrives here too (as the double-click event).
     if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) pressing(event->timestamp());
     QAbstractButton::mousePressEvent(event);
@@ -97,7 +122,7 @@ void Pressable::mousePressEvent(QMouseEvent* event) {
 
 void Pressable::keyPressEvent(QKeyEvent* event) {
     // Without a press to make, keys go on to the parent, as a plain widget's would.
-    if (!pressable()) {
+    if (!pressable() || !available_) {
         event->ignore();
         return;
     }
@@ -113,7 +138,7 @@ void Pressable::keyPressEvent(QKeyEvent* event) {
 }
 
 void Pressable::keyReleaseEvent(QKeyEvent* event) {
-    if (!pressable()) {
+    if (!pressable() || !available_) {
         event->ignore();
         return;
     }
@@ -297,7 +322,7 @@ void FilledButton::show_node(const Node* before, const Node& now) {
     fill_ = color_of(now.background.value_or(std::string()), palette().color(QPalette::Button));
     ink_ = color_of(now.color, palette().color(QPalette::ButtonText));
     two_step_ = now.two_step;
-    sync_enabled(this, now);
+    set_available(!now.disabled);
     fit_fixed_size(this, before, now);
     if (resized) updateGeometry();
     update();
@@ -389,7 +414,7 @@ void SwitchToggle::show_node(const Node* before, const Node& now) {
     if (isChecked() != now.on) setChecked(now.on);
     active_ = color_of(now.active_color, palette().color(QPalette::Highlight));
     ink_ = color_of(now.color, palette().color(QPalette::WindowText));
-    sync_enabled(this, now);
+    set_available(!now.disabled);
     update();
 }
 
@@ -402,7 +427,7 @@ QSize SwitchToggle::sizeHint() const {
 void SwitchToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.38);
+    if (!available() || !isEnabled()) painter.setOpacity(0.38);
 
     const bool on = isChecked();
     const QColor idle = palette().color(QPalette::PlaceholderText);

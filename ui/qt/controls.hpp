@@ -44,6 +44,13 @@ public:
     // Assistive technology's press, which has no event time.
     void press();
 
+    // A control its node disables is unavailable rather than disabled: it looks and acts disabled (no
+    // press, no key, no hover; assistive technology hears it unavailable), yet keeps the keyboard
+    // focus and its place in the keyboard's order, which Qt lets no disabled widget do. A click does
+    // not focus it, and the page's Tab passes it by.
+    void set_available(bool available);
+    bool available() const { return available_; }
+
 protected:
     // Shows `label` as it is: an '&' in it marks no shortcut.
     void set_label(const QString& label);
@@ -59,13 +66,23 @@ protected:
     // hovered or `down` while held. False when there is none to draw.
     bool set_veil(QPainter& painter, int over, int down) const;
 
-    bool hitButton(const QPoint& pos) const override { return pressable() && QAbstractButton::hitButton(pos); }
+    bool hitButton(const QPoint& pos) const override {
+        return pressable() && available_ && QAbstractButton::hitButton(pos);
+    }
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The focus policy of a control that takes presses: Tab only while it is unavailable.
+    Qt::FocusPolicy press_focus_policy() const { return available_ ? Qt::StrongFocus : Qt::TabFocus; }
+
+private:
+    bool available_ = true;
 };
+
+// Whether `widget` takes presses and keys now: enabled, and not a control standing unavailable.
+bool takes_presses(const QWidget* widget);
 
 // A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
 // too long for its line, so a long word from outside never widens the window; or, in places that

@@ -6,28 +6,11 @@ namespace veltrano::ui::qt {
 
 namespace {
 
-// The one child of `parent` that the widget showing `node` can go on showing, or -1.
-int carrier(const Node& node, const Node& parent) {
-    if (!control_kind(node.kind).carried) return -1;
-    int found = -1;
-    for (std::size_t i = 0; i < parent.children.size(); ++i) {
-        if (!same_widget_kind(node, parent.children[i])) continue;
-        if (found >= 0) return -1;
-        found = static_cast<int>(i);
-    }
-    return found;
-}
-
-// Whether the widget that showed `before`, or the one carried out of it, goes on showing `now`.
-bool keeps_widget(const Node& before, const Node& now) {
-    return same_widget_kind(before, now) || carrier(before, now) >= 0 || carrier(now, before) >= 0;
-}
-
 // The common case: the same kinds at the same places.
 bool kinds_in_place(const std::vector<Node>& before, const std::vector<Node>& now) {
     if (before.size() != now.size()) return false;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!keeps_widget(before[i], now[i])) return false;
+        if (!same_widget_kind(before[i], now[i])) return false;
     }
     return true;
 }
@@ -64,6 +47,11 @@ std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before,
             anchors.emplace_back(i, j);
             ++i;
             ++j;
+        } else if (at(i + 1, j + 1) == at(i, j)) {
+            // One child replaced by another: the ones after stay paired with their own places, not
+            // with a look-alike one place off.
+            ++i;
+            ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
             ++i;
         } else {
@@ -76,7 +64,7 @@ std::vector<std::pair<int, int>> match_children(const std::vector<Node>& before,
     int i = 0;
     int j = 0;
     for (const auto& [ai, aj] : anchors) {
-        for (; i < ai && j < aj && keeps_widget(before[i], now[j]); ++i, ++j) pairs.emplace_back(i, j);
+        for (; i < ai && j < aj && same_widget_kind(before[i], now[j]); ++i, ++j) pairs.emplace_back(i, j);
         if (ai < m) pairs.emplace_back(ai, aj);
         i = ai + 1;
         j = aj + 1;
@@ -105,7 +93,7 @@ NodeView* Reconciler::create(const Node& node, QWidget* parent) {
     return control_kind(node.kind).make(node, parent, census_);
 }
 
-Mount Reconciler::build(const Node& node, ChildHost& host, int index, Carried* carried) {
+Mount Reconciler::build(const Node& node, ChildHost& host, int index) {
     Mount mount;
     if (node.kind == Kind::slot) mount.view = slots_.place_slot(node, mount.placement);
     mount.persistent = mount.view != nullptr;
@@ -119,16 +107,7 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index, Carried* c
     if (ChildHost* own = mount.view->child_host()) {
         mount.children.reserve(node.children.size());
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            const int at = static_cast<int>(i);
-            if (carried && at == carried->index) {
-                QWidget* moved = carried->mount.view->widget();
-                own->insert_child(at, moved);
-                sync(carried->was, node.children[i], carried->mount, *own, at);
-                moved->show();
-                mount.children.push_back(std::move(carried->mount));
-                continue;
-            }
-            mount.children.push_back(build(node.children[i], *own, at));
+            mount.children.push_back(build(node.children[i], *own, static_cast<int>(i)));
         }
     }
     host.insert_child(index, widget);
@@ -142,7 +121,6 @@ Mount Reconciler::build(const Node& node, ChildHost& host, int index, Carried* c
 
 void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHost& host, int index) {
     if (!mount.view || !before || !same_widget_kind(*before, now)) {
-        if (mount.view && before && carry(*before, now, mount, host, index)) return;
         if (mount.view) unmount(mount, host);
         mount = build(now, host, index);
         return;
@@ -158,31 +136,6 @@ void Reconciler::sync(const Node* before, const Node& now, Mount& mount, ChildHo
     view->bind(now);
     if (ChildHost* own = view->child_host()) sync_children(*before, now, mount, *own);
     if (now.announces != News::none) announced.push_back({view->widget(), words_of(now)});
-}
-
-bool Reconciler::carry(const Node& before, const Node& now, Mount& mount, ChildHost& host, int index) {
-    if (mount.persistent) return false;
-    if (const int into = carrier(before, now); into >= 0) {
-        // Wrapped: the new parent is built around the widget.
-        Carried carried{into, &before, std::move(mount)};
-        host.remove_child(carried.mount.view->widget());
-        mount = build(now, host, index, &carried);
-        return true;
-    }
-    const int from = carrier(now, before);
-    ChildHost* own = mount.view->child_host();
-    if (from < 0 || !own || mount.children.size() != before.children.size()) return false;
-    // Unwrapped: the widget takes its parent's place, and the parent goes.
-    Mount kept = std::move(mount.children[static_cast<std::size_t>(from)]);
-    mount.children.erase(mount.children.begin() + from);
-    QWidget* moved = kept.view->widget();
-    own->remove_child(moved);
-    host.insert_child(index, moved);
-    unmount(mount, host);
-    sync(&before.children[static_cast<std::size_t>(from)], now, kept, host, index);
-    moved->show();
-    mount = std::move(kept);
-    return true;
 }
 
 void Reconciler::sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host) {

@@ -56,16 +56,7 @@ public:
     std::vector<Announced> announced;
 
 private:
-    // A mount that goes on showing a child of a node being built.
-    struct Carried {
-        int index = -1;
-        const Node* was = nullptr;
-        Mount mount;
-    };
-    Mount build(const Node& node, ChildHost& host, int index, Carried* carried = nullptr);
-    // Moves the widget of a control that a render wrapped in a row or a column, or took out of one,
-    // to its new place; whether it did.
-    bool carry(const Node& before, const Node& now, Mount& mount, ChildHost& host, int index);
+    Mount build(const Node& node, ChildHost& host, int index);
     NodeView* create(const Node& node, QWidget* parent);
     void sync_children(const Node& before, const Node& now, Mount& mount, ChildHost& host);
     void release(Mount& mount);

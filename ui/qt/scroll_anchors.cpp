@@ -56,6 +56,15 @@ void ScrollAnchors::note(ScrollColumn* column, const std::vector<QWidget*>& cont
     noted_.push_back(std::move(noted));
 }
 
+void ScrollAnchors::replaced(QWidget* went, QWidget* now) {
+    if (user_ == went) user_ = now;
+    for (Noted& noted : noted_) {
+        for (auto& [control, top] : noted.controls) {
+            if (control == went) control = now;
+        }
+    }
+}
+
 bool ScrollAnchors::keep(ScrollColumn* column) {
     const auto it = std::find_if(noted_.begin(), noted_.end(), [column](const Noted& n) { return n.column == column; });
     if (it == noted_.end()) return false;

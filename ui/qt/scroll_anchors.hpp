@@ -24,6 +24,8 @@ public:
     // The user pressed `control` or moved the focus to it.
     void user_on(QWidget* control) { user_ = control; }
     QWidget* user_control() const { return user_; }
+    // `now` took the place of `went`, which a render let go: it stands where `went` stood.
+    void replaced(QWidget* went, QWidget* now);
 
     // At the start of a turn: where `controls`, the column's controls in keyboard order, stand.
     void note(ScrollColumn* column, const std::vector<QWidget*>& controls);

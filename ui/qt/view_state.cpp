@@ -2,6 +2,7 @@
 
 #include "accessibility.hpp"
 #include "containers.hpp"
+#include "controls.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,9 +19,13 @@ namespace {
 // Room left around what is scrolled into view.
 constexpr int kMargin = 16;
 
-bool takes_focus(const QWidget* widget) {
+// A control that can hold the keyboard focus, available or not.
+bool holds_focus(const QWidget* widget) {
     return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
 }
+
+// A stop of the keyboard's walk.
+bool takes_focus(const QWidget* widget) { return holds_focus(widget) && takes_presses(widget); }
 
 ScrollColumn* as_column(QWidget* widget) { return qobject_cast<ScrollColumn*>(widget); }
 
@@ -207,122 +212,70 @@ void ViewState::after(const Mount& root, bool changed, const std::vector<Announc
     rendering_ = false;
 }
 
-void ViewState::rest(QWidget* region, QWidget* after, QWidget* before) {
-    QWidget* target = region && region->isVisible() ? region : window_;
-    rest_ = Rest{target, after, before, after != nullptr, before != nullptr, true, {}, {}};
-    const int n = static_cast<int>(chain_.size());
-    const auto in_place = [&](QWidget* w) { return w && region_of(w) == region && !as_column(w); };
-    for (int i = after ? index_of(after) : -1; i >= 0; --i) {
-        if (in_place(chain_[static_cast<std::size_t>(i)])) rest_.afters.push_back(chain_[static_cast<std::size_t>(i)]);
-    }
-    for (int i = before ? index_of(before) : n; i >= 0 && i < n; ++i) {
-        if (in_place(chain_[static_cast<std::size_t>(i)])) rest_.befores.push_back(chain_[static_cast<std::size_t>(i)]);
-    }
+void ViewState::put(QWidget* place) {
+    QWidget* target = place && place->isVisible() ? place : window_;
     if (window_->focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
 }
 
-void ViewState::take(QWidget* widget) {
-    rest_ = {};
+void ViewState::take(QWidget* widget, QWidget* went) {
     moved_to_ = widget;
+    // The control in the place of the one the user was on is the one they are on now.
+    if (went) anchors_.replaced(went, widget);
     if (window_->focusWidget() != widget) widget->setFocus(Qt::OtherFocusReason);
 }
 
-void ViewState::settle_at(QWidget* region, QWidget* after, QWidget* before) {
+void ViewState::settle_at(QWidget* region, QWidget* after, QWidget* before, QWidget* went) {
     // A bound that is no longer in the keyboard order no longer marks the place.
     if (after && index_of(after) < 0) after = nullptr;
     if (before && index_of(before) < 0) before = nullptr;
-    bool any_there = false;
-    if (QWidget* stop = stop_between(region, after, before, &any_there)) {
-        take(stop);
-        return;
-    }
-    if (any_there) {
-        // Only a disabled control stands there, a button waiting for its request: wait for it.
-        rest(region, after, before);
-        return;
-    }
-    // Nothing stands there any more: the nearest control after the place, else before it.
+    // What stands there now takes the focus, unavailable or not (the same action, now running).
     const int n = static_cast<int>(chain_.size());
+    const int from = after ? index_of(after) + 1 : region ? index_of(region) + 1 : 0;
+    const int to = before ? index_of(before) : n;
+    bool any_there = false;
+    for (int i = std::max(from, 0); i < to && i < n; ++i) {
+        QWidget* widget = chain_[static_cast<std::size_t>(i)];
+        if (!widget || region_of(widget) != region || as_column(widget)) continue;
+        any_there = true;
+        if (holds_focus(widget)) return take(widget, went);
+    }
+    // Only a disabled control stands there: the focus stays at the place, and Tab goes on from it.
+    if (any_there) return put(region);
+    // Nothing stands there any more: the nearest control after the place, else before it.
     for (int i = before ? index_of(before) : n; i < n; ++i) {
         QWidget* widget = chain_[static_cast<std::size_t>(i)];
-        if (region_of(widget) == region && takes_focus(widget)) return take(widget);
+        if (region_of(widget) == region && takes_focus(widget)) return take(widget, nullptr);
     }
     for (int i = after ? index_of(after) : -1; i >= 0; --i) {
         QWidget* widget = chain_[static_cast<std::size_t>(i)];
-        if (region_of(widget) == region && takes_focus(widget)) return take(widget);
+        if (region_of(widget) == region && takes_focus(widget)) return take(widget, nullptr);
     }
-    rest(region, after, before);
-}
-
-QWidget* ViewState::stop_between(QWidget* region, QWidget* after, QWidget* before, bool* any_there) const {
-    *any_there = false;
-    const int from = after ? index_of(after) + 1 : region ? index_of(region) + 1 : 0;
-    const int to = before ? index_of(before) : static_cast<int>(chain_.size());
-    for (int i = std::max(from, 0); i < to && i < static_cast<int>(chain_.size()); ++i) {
-        QWidget* widget = chain_[static_cast<std::size_t>(i)];
-        if (!widget || region_of(widget) != region || as_column(widget)) continue;
-        *any_there = true;
-        if (takes_focus(widget)) return widget;
-    }
-    return nullptr;
+    put(region);
 }
 
 void ViewState::restore_focus() {
     QWidget* focused = focus_;
+    if (!focused) return;
     if (new_screen_) {
         // A new screen: the focus stays in the navigation, or starts over at the top of the content.
-        rest_ = {};
-        if (!focused) return;
-        QWidget* region = as_column(focused) ? focused : region_of(focused);
-        if (region) {
-            rest(region, nullptr, nullptr);
-        } else if (takes_focus(focused) && window_->focusWidget() != focused) {
-            focused->setFocus(Qt::OtherFocusReason);
+        if (QWidget* region = as_column(focused) ? focused : region_of(focused)) {
+            put(region);
+        } else if (holds_focus(focused)) {
+            put(focused);
         }
         return;
     }
-    if (rest_.active && (!focused || focused == rest_.target)) {
-        // Waiting where a control was. A bound of that place that went, or left the keyboard's order,
-        // gives way to the next control on its side. With one side gone (the controls after the
-        // place made anew, as when a panel above them went) the place is next to the other side;
-        // with both gone it is unknown.
-        const auto nearest = [this](const std::vector<QPointer<QWidget>>& side) -> QWidget* {
-            for (const QPointer<QWidget>& w : side) {
-                if (w && index_of(w) >= 0) return w;
-            }
-            return nullptr;
-        };
-        QWidget* region = rest_.target == window_ ? nullptr : rest_.target.data();
-        QWidget* after = nearest(rest_.afters);
-        QWidget* before = nearest(rest_.befores);
-        const bool after_lost = rest_.has_after && !after;
-        const bool before_lost = rest_.has_before && !before;
-        if (after_lost && before_lost) {
-            if (rest_.target && window_->focusWidget() != rest_.target) rest_.target->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (after_lost) {
-            // Just before `before`: the control in front of it bounds the place.
-            for (int i = index_of(before) - 1; i >= 0 && !after; --i) {
-                QWidget* w = chain_[static_cast<std::size_t>(i)];
-                if (w && region_of(w) == region && !as_column(w)) after = w;
-            }
-        }
-        settle_at(region, after, before);
-        return;
-    }
-    if (!focused) return;
     if (focused == window_ || as_column(focused)) {
-        if (focused->isVisible() && window_->focusWidget() != focused) focused->setFocus(Qt::OtherFocusReason);
+        if (focused->isVisible()) put(focused);
         return;
     }
-    if (index_of(focused) >= 0 && takes_focus(focused)) {
+    if (index_of(focused) >= 0 && holds_focus(focused)) {
         // Hiding a widget for a move to another parent takes its focus away; it comes back.
-        if (window_->focusWidget() != focused) focused->setFocus(Qt::OtherFocusReason);
+        put(focused);
         return;
     }
 
-    // The control went, or can no longer take the focus: the place it stood in, between the nearest
+    // The control went, or can no longer hold the focus: the place it stood in, between the nearest
     // controls around it that are still there.
     QWidget* region = focus_region_;
     const auto was = std::find(old_chain_.begin(), old_chain_.end(), focused);
@@ -336,7 +289,7 @@ void ViewState::restore_focus() {
             if (*it && index_of(*it) >= 0 && region_of(*it) == region && !as_column(*it)) before = *it;
         }
     }
-    settle_at(region, after, before);
+    settle_at(region, after, before, index_of(focused) < 0 ? focused : nullptr);
 }
 
 void ViewState::restore_scroll(const Mount& root) {
@@ -390,25 +343,18 @@ void ViewState::step_focus(bool forward) {
     if (rendering_) return;
     const int n = static_cast<int>(chain_.size());
     if (n == 0) return;
-    QWidget* from = window_->focusWidget();
-    // Tab goes on from a place: the focus resting where a control was, or on a column or the window.
-    bool at_place = false;
+    // From the focused control, or from inside one that holds others (a dropdown's box); from a
+    // column or the window, Tab goes on from that place.
     int position = -1;
-    if (rest_.active && from == rest_.target) {
-        at_place = true;
-        position = rest_.after ? index_of(rest_.after) : index_of(rest_.target);
-    } else {
-        position = index_of(from);
-        // Inside a control that holds others (a dropdown's box): the control's own place.
-        for (QWidget* up = from; position < 0 && up && up != window_; up = up->parentWidget()) position = index_of(up);
-        at_place = position < 0 || as_column(chain_[static_cast<std::size_t>(position)]);
+    for (QWidget* up = window_->focusWidget(); position < 0 && up && up != window_; up = up->parentWidget()) {
+        position = index_of(up);
     }
+    const bool at_place = position < 0 || as_column(chain_[static_cast<std::size_t>(position)]);
     for (int step = 1; step <= n; ++step) {
         const int raw = forward ? position + step : at_place ? position - step + 1 : position - step;
         const int i = ((raw % n) + n) % n;
         QWidget* widget = chain_[static_cast<std::size_t>(i)];
         if (takes_focus(widget)) {
-            rest_ = {};
             focus_from_keyboard(widget, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -418,7 +364,6 @@ void ViewState::step_focus(bool forward) {
 void ViewState::focus_changed(QWidget* now) {
     if (rendering_ || !now) return;
     if (index_of(now) >= 0 && !as_column(now)) anchors_.user_on(now);
-    if (rest_.active && now != rest_.target) rest_ = {};
 }
 
 }  // namespace veltrano::ui::qt

@@ -6,11 +6,11 @@
 // Also the keyboard's walk through the controls (Tab and Shift+Tab), in tree order, which is the order
 // they stand on screen.
 //
-// After a render the focused control keeps the focus while it is still there. When it went, the
-// control standing in its place takes it, else the nearest one in the same part of the window (the
-// scrolled content, or what lies outside it). When only a disabled control stands there (a button
-// waiting for its request), the focus rests on the content itself, out of sight, and returns to the
-// control that stands there once it can take it; Tab then goes on from that place.
+// After a render the focused control keeps the focus while it is still there, also when it became
+// unavailable (a button waiting for its request). When it went, the control standing in its place
+// takes it, unavailable or not, else the nearest one in the same part of the window (the scrolled
+// content, or what lies outside it). When only a disabled control stands there, the focus stays at
+// the place (the column, else the window), out of sight, and Tab goes on from it.
 //
 // Each scrolled column keeps the control the user is on where it stands (see ScrollAnchors). A notice
 // or result banner that appears, or whose words changed, is told to assistive technology; it is
@@ -48,7 +48,7 @@ public:
     void step_focus(bool forward);
     // While the widgets change, nothing but this keeps the focus.
     bool rendering() const { return rendering_; }
-    // The focus went somewhere by the user's hand: a resting focus no longer waits to return.
+    // The focus went somewhere by the user's hand: the control the user is on.
     void focus_changed(QWidget* now);
 
     // The widgets that may hold the focus, in tree order (a scrolled column counts as a place).
@@ -61,21 +61,6 @@ private:
         QPointer<ScrollColumn> column;
         int value = 0;
     };
-    // The focus resting on a place because nothing that can take it stands where it was.
-    struct Rest {
-        QPointer<QWidget> target;  // a scrolled column, or the window
-        QPointer<QWidget> after;   // the nearest control before the place; none: the start of `target`
-        QPointer<QWidget> before;  // the nearest control after it; none: the end of `target`
-        bool has_after = false;
-        bool has_before = false;
-        bool active = false;
-        // The controls of the place's part of the window before and after it, nearest first: when a
-        // bound leaves the keyboard's order (a control kept for later, put aside), the next one marks
-        // the place.
-        std::vector<QPointer<QWidget>> afters;
-        std::vector<QPointer<QWidget>> befores;
-    };
-
     // A banner's place (its parent and index there) and its words.
     struct Said {
         const QWidget* parent = nullptr;
@@ -91,24 +76,22 @@ private:
     void rebuild_chain(const Mount& root);
     void restore_focus();
     void restore_scroll(const Mount& root);
-    void rest(QWidget* region, QWidget* after, QWidget* before);
-    // The focus goes to `widget` by the render's hand; it is scrolled into view.
-    void take(QWidget* widget);
+    // The focus goes to `place` (a column, or a control that stays), else to the window.
+    void put(QWidget* place);
+    // The focus goes to `widget` by the render's hand; it is scrolled into view. `went`: the control
+    // the user was on, which `widget` now stands in the place of.
+    void take(QWidget* widget, QWidget* went);
     // What stands between `after` and `before` in `region` takes the focus; when only a disabled
-    // control does, the focus rests there; when nothing does, the nearest control after the place
-    // (else before it) takes it.
-    void settle_at(QWidget* region, QWidget* after, QWidget* before);
+    // control does, the place itself (the column, else the window); when nothing does, the nearest
+    // control after the place (else before it).
+    void settle_at(QWidget* region, QWidget* after, QWidget* before, QWidget* went);
     int index_of(const QWidget* widget) const;
     QWidget* region_of(const QWidget* widget) const;
-    // A control that takes the focus between `after` and `before` in `region`, or nullptr; `any_there`
-    // tells whether anything that could hold the focus stands there at all.
-    QWidget* stop_between(QWidget* region, QWidget* after, QWidget* before, bool* any_there) const;
 
     QWidget* window_;
     std::unique_ptr<QObject> press_watch_;
     ScrollAnchors anchors_;
     std::vector<QPointer<QWidget>> chain_;
-    Rest rest_;
     // Every banner on screen.
     std::vector<Announced> banners_;
 
