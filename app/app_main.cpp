@@ -2,7 +2,7 @@
 
 #include "app/version.hpp"
 #include "controller/veltrano_ui.hpp"
-#include "ui/qt/run_window.hpp"
+#include "ui/qt/host/run_window.hpp"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/failures.hpp"
-#include "ui/qt/qt_page.hpp"
-#include "ui/qt/run_window.hpp"
+#include "ui/qt/host/qt_page.hpp"
+#include "ui/qt/host/run_window.hpp"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -14,8 +14,8 @@
 
 #include "controller/veltrano_ui.hpp"
 #include "tests/support/peak_memory.hpp"
-#include "ui/qt/qt_page.hpp"
-#include "ui/qt/run_window.hpp"
+#include "ui/qt/host/qt_page.hpp"
+#include "ui/qt/host/run_window.hpp"
 #include "ui/spawn.hpp"
 
 #include <QApplication>

@@ -40,8 +40,8 @@
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/failures.hpp"
 #include "native_bridge/windows_bridge.hpp"
-#include "ui/qt/qt_page.hpp"
-#include "ui/qt/run_window.hpp"
+#include "ui/qt/host/qt_page.hpp"
+#include "ui/qt/host/run_window.hpp"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

@@ -5,7 +5,10 @@
 #include "tests/e2e/demo_window.hpp"
 #include "tests/support/fake_bridge.hpp"
 
-#include "ui/qt/containers.hpp"
+#include "ui/qt/widgets/box_widget.hpp"
+#include "ui/qt/widgets/boxes.hpp"
+#include "ui/qt/widgets/keyboard_focus.hpp"
+#include "ui/qt/widgets/scroll_column.hpp"
 
 // Readable names in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

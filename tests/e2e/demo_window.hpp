@@ -5,8 +5,12 @@
 #include "controller/veltrano_ui.hpp"
 #include "native_bridge/windows_bridge.hpp"
 #include "tests/support/sim.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/qt_page.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/host/qt_page.hpp"
 
 #include <QAbstractButton>
 #include <QAccessible>

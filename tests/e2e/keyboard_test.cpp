@@ -168,7 +168,7 @@ class KeyboardDemo : public DemoWindow {
 protected:
     // Whether the banner showing `text` was told to assistive technology when it last appeared.
     bool told(QLabel* text) {
-        const auto& told = page().view_state().told();
+        const auto& told = page().place().told();
         return std::any_of(told.begin(), told.end(), [text](const QPointer<QWidget>& b) { return b && b->isAncestorOf(text); });
     }
 };

@@ -3,8 +3,12 @@
 
 #include "controller/veltrano_ui.hpp"
 #include "tests/support/fake_bridge.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/qt_page.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/host/qt_page.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,9 +8,13 @@
 // "button off: …").
 
 #include "controller/veltrano_ui.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/qt_page.hpp"
-#include "ui/qt/run_window.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/host/qt_page.hpp"
+#include "ui/qt/host/run_window.hpp"
 #include "ui/spawn.hpp"
 
 #include <QAccessible>

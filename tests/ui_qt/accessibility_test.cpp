@@ -1,7 +1,7 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/pictures.hpp"
+#include "ui/qt/widgets/pictures.hpp"
 
 #include <QAccessible>
 

@@ -1,12 +1,18 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/assets.hpp"
-#include "ui/qt/containers.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/input_fields.hpp"
-#include "ui/qt/navigation_bar.hpp"
-#include "ui/qt/pictures.hpp"
+#include "ui/qt/widgets/assets.hpp"
+#include "ui/qt/widgets/box_widget.hpp"
+#include "ui/qt/widgets/boxes.hpp"
+#include "ui/qt/widgets/scroll_column.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/navigation_bar.hpp"
+#include "ui/qt/widgets/pictures.hpp"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/input_fields.hpp"
+#include "ui/qt/widgets/input_fields.hpp"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

@@ -1,6 +1,6 @@
 #include "page_fixture.hpp"
 
-#include "ui/qt/layouts.hpp"
+#include "ui/qt/widgets/layouts.hpp"
 
 namespace veltrano::ui::qt::testing {
 namespace {

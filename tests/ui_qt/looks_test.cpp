@@ -4,12 +4,19 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/containers.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/input_fields.hpp"
-#include "ui/qt/navigation_bar.hpp"
-#include "ui/qt/run_window.hpp"
-#include "ui/qt/view_state.hpp"
+#include "ui/qt/widgets/box_widget.hpp"
+#include "ui/qt/widgets/boxes.hpp"
+#include "ui/qt/widgets/scroll_column.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/navigation_bar.hpp"
+#include "ui/qt/host/run_window.hpp"
+#include "ui/qt/place/place_keeper.hpp"
+#include "ui/qt/widgets/keyboard_focus.hpp"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -157,7 +164,7 @@ TEST_F(LooksTest, EveryKindOfStopShowsAFocusRingFromTheKeyboard) {
 
     // Each stop, and the widget that draws its ring.
     std::vector<std::pair<QWidget*, QWidget*>> stops;
-    for (QWidget* w : page.view_state().chain()) {
+    for (QWidget* w : page.place().chain()) {
         if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
         QWidget* painter = qobject_cast<QLineEdit*>(w) ? w->parentWidget() : w;
         stops.emplace_back(w, painter);
@@ -205,7 +212,7 @@ TEST_F(LooksTest, TheRingShowsOnlyWhileTheFocusFollowsTheKeyboard) {
         return box;
     };
     render(column({item("홈"), item("계정 센터"), button("실행", false)}, 12));
-    const std::vector<QWidget*> stops(page.view_state().chain().begin(), page.view_state().chain().end());
+    const std::vector<QWidget*> stops(page.place().chain().begin(), page.place().chain().end());
     ASSERT_EQ(stops.size(), 3u);
     const auto ring = [](QWidget* w) { return count_near(w->grab().toImage(), kCyan) > 40; };
 

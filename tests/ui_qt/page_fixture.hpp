@@ -2,7 +2,7 @@
 // A shown, active page window and ways to find the widgets a tree turned into.
 
 #include "ui/node.hpp"
-#include "ui/qt/qt_page.hpp"
+#include "ui/qt/host/qt_page.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,16 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/controls.hpp"
-#include "ui/qt/pictures.hpp"
-#include "ui/qt/view_state.hpp"
-#include "ui/qt/input_fields.hpp"
-#include "ui/qt/reconciler.hpp"
+#include "ui/qt/widgets/dropdown.hpp"
+#include "ui/qt/widgets/filled_button.hpp"
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/switch_toggle.hpp"
+#include "ui/qt/widgets/text_label.hpp"
+#include "ui/qt/widgets/pictures.hpp"
+#include "ui/qt/place/place_keeper.hpp"
+#include "ui/qt/widgets/keyboard_focus.hpp"
+#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/host/reconciler.hpp"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -2,7 +2,7 @@
 // that really ends gets the page's exit run to its end first, and on Windows a log-off is refused
 // with the reason while the page says so.
 
-#include "ui/qt/qt_page.hpp"
+#include "ui/qt/host/qt_page.hpp"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,7 +1,7 @@
 #include "page_fixture.hpp"
 
-#include "ui/qt/run_window.hpp"
-#include "ui/qt/window_fit.hpp"
+#include "ui/qt/host/run_window.hpp"
+#include "ui/qt/window/window_fit.hpp"
 
 #include <QScreen>
 

@@ -1,0 +1,33 @@
+# Fails when a file of the room ROOM (the folder DIR) includes a header of a room of ui/qt/ that is
+# neither ROOM nor one of USES (comma-separated), or reaches out of its folder by a relative path.
+
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "," ";" uses "${USES}")
+file(GLOB files "${DIR}/*.hpp" "${DIR}/*.cpp")
+set(refused "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  get_filename_component(name "${file}" NAME)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" header "${line}")
+    if(header MATCHES "^ui/qt/([^/]+)/")
+      set(to "${CMAKE_MATCH_1}")
+      if(to STREQUAL ROOM OR to IN_LIST uses)
+        continue()
+      endif()
+    elseif(NOT header MATCHES "^ui/qt/" AND NOT header MATCHES "\\.\\./")
+      continue()
+    endif()
+    string(APPEND refused "\n  ui/qt/${ROOM}/${name} includes ${header}")
+  endforeach()
+endforeach()
+if(refused)
+  if(uses)
+    string(REPLACE ";" ", " allowed "${uses}")
+  else()
+    set(allowed "no other room")
+  endif()
+  message(FATAL_ERROR "An include goes against the rooms' direction (see ui/qt/README.md):${refused}\n"
+                      "ui/qt/${ROOM} may use ${allowed}.")
+endif()

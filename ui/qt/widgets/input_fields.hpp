@@ -1,0 +1,95 @@
+#pragma once
+// The widgets of the controller's persistent input controls. The page makes one per model and moves
+// it to wherever a slot places it, so typed text, focus and the cursor survive every render.
+
+#include "ui/qt/widgets/pressable.hpp"
+#include "ui/qt/widgets/node_view.hpp"
+#include "ui/controls.hpp"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <string>
+
+namespace veltrano::ui::qt {
+
+// A small painted icon button (the password field's reveal toggle), named by its accessible name.
+class IconButton final : public Pressable {
+    Q_OBJECT
+public:
+    explicit IconButton(QWidget* parent);
+    void set_icon(std::string name);
+
+    QString pressable_name() const override { return accessibleName(); }
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string icon_;
+};
+
+// A filled field: rounded frame, floating caption, the line edit, and for passwords a reveal toggle.
+class TextFieldView final : public QWidget, public NodeView {
+    Q_OBJECT
+public:
+    TextFieldView(QWidget* parent, TextField* model);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    // Takes the model's text and enabled state.
+    void bind(const Node& now) override;
+    void focus_chain(std::vector<QWidget*>& out) override;
+
+    QLineEdit* edit() const { return edit_; }
+    IconButton* reveal_button() const { return reveal_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void set_revealed(bool revealed);
+    void update_hint();
+    // Shows the model's text and enabled state (the reveal toggle follows the field).
+    void apply_model_text();
+    void apply_enabled();
+
+    TextField* model_;
+    QLineEdit* edit_;
+    IconButton* reveal_ = nullptr;
+    SlotStyle style_;
+    bool styled_ = false;
+    QColor fill_, line_, focus_line_;
+    // The model's text is being put in the edit: not a change to report back.
+    bool applying_ = false;
+    // A deletion of the shown password selects for a moment; that selection is left alone.
+    bool selecting_ = false;
+};
+
+class CheckboxView final : public QCheckBox, public NodeView {
+    Q_OBJECT
+public:
+    CheckboxView(QWidget* parent, Checkbox* model);
+    QWidget* widget() override { return this; }
+    void show_node(const Node* before, const Node& now) override;
+    void bind(const Node& now) override;
+
+    QSize sizeHint() const override;
+    // The label wraps in a narrow window rather than pushing the page wider.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    QRect label_rect(int width) const;
+    Checkbox* model_;
+    QColor line_, mark_;
+};
+
+}  // namespace veltrano::ui::qt
