@@ -1,7 +1,7 @@
 #pragma once
 // The client state: everything the window shows, as a plain value. The controller is its only
-// writer; views read it. Each backend answer is decoded once, when it arrives, into the typed
-// record below that the rules and the views read.
+// writer; views read it. Each backend answer the client reads is decoded once, when it arrives,
+// into the typed record below that the rules and the views read.
 
 #include "native_bridge/json.hpp"
 #include "native_bridge/platform.hpp"

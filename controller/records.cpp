@@ -1,4 +1,4 @@
-// Decoding the backend's answers into the client state's records, once, where they arrive.
+// Decoding the backend's answers into the records of client_state.hpp, once, where they arrive.
 
 #include "controller/client_state.hpp"
 
