@@ -1,7 +1,7 @@
 #pragma once
 // The client state: everything the window shows, as a plain value. The controller is its only
-// writer; views read it. Each backend answer is decoded once, when it arrives, into the typed
-// record below that the rules and the views read.
+// writer; views read it. Each backend answer the client reads is decoded once, when it arrives,
+// into the typed record below that the rules and the views read.
 
 #include "native_bridge/json.hpp"
 #include "native_bridge/platform.hpp"
@@ -62,6 +62,19 @@ struct ClientRelease {
 struct InstalledPatch {
     Shown version;  // unset when the backend does not say: the result line then names the checked release
     bool operator==(const InstalledPatch&) const = default;
+};
+
+// The `client-update` answer: whether the new client was downloaded, verified and staged.
+struct StagedClientUpdate {
+    bool staged = false;
+    Shown version;  // unset when the backend does not say: the checked version is the one shown
+    bool operator==(const StagedClientUpdate&) const = default;
+};
+
+// The `client-restart` answer: whether the backend restarts to install the staged client.
+struct ClientRestart {
+    bool restarting = false;
+    bool operator==(const ClientRestart&) const = default;
 };
 
 // One found installation of the game; `path` is its identity and never empty.
@@ -132,6 +145,8 @@ Settings read_settings(const Json& data);
 Release read_release(const Json& data);
 ClientRelease read_client_release(const Json& data);
 InstalledPatch read_installed_patch(const Json& data);
+StagedClientUpdate read_staged_client_update(const Json& data);
+ClientRestart read_client_restart(const Json& data);
 // The installations in a `discover` answer, in its order, duplicates kept. Malformed elements are
 // skipped one by one; a list of the wrong kind gives no entries.
 std::vector<GameEntry> read_games(const Json& data);

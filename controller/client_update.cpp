@@ -53,9 +53,9 @@ QCoro::Task<> VeltranoUI::apply_client_update() {
         outcome = co_await run_request("client-update", std::move(args));
     }
 
-    if (outcome.data && is_set(field(*outcome.data, "staged"))) {
-        const Json& staged_version = field(*outcome.data, "version");
-        state.client_staged = is_set(staged_version) ? display_text(staged_version) : client.version.value_or(std::string());
+    const StagedClientUpdate update = outcome.data ? read_staged_client_update(*outcome.data) : StagedClientUpdate{};
+    if (update.staged) {
+        state.client_staged = update.version.value_or(client.version.value_or(std::string()));
         state.last_client_result =
             "✓ " + state.client_staged + " 검증 완료 — 아래 버튼으로 재시작하면 스텔스 설치 후 자동 실행됩니다.";
         state.last_client_ok = true;
@@ -81,7 +81,7 @@ QCoro::Task<> VeltranoUI::restart_client_update() {
     args["parent_pid"] = static_cast<std::int64_t>(QCoreApplication::applicationPid());
     const Outcome outcome = co_await run_request("client-restart", std::move(args));
 
-    if (outcome.data && is_set(field(*outcome.data, "restarting"))) {
+    if (outcome.data && read_client_restart(*outcome.data).restarting) {
         state.last_client_result = "✓ " + state.client_staged + " 설치를 위해 재시작합니다...";
         state.last_client_ok = true;
         state.client_staged.clear();

@@ -1,4 +1,4 @@
-// Decoding the backend's answers into the client state's records, once, where they arrive.
+// Decoding the backend's answers into the records of client_state.hpp, once, where they arrive.
 
 #include "controller/client_state.hpp"
 
@@ -49,6 +49,12 @@ ClientRelease read_client_release(const Json& data) {
 }
 
 InstalledPatch read_installed_patch(const Json& data) { return InstalledPatch{shown(field(data, "version"))}; }
+
+StagedClientUpdate read_staged_client_update(const Json& data) {
+    return StagedClientUpdate{is_set(field(data, "staged")), shown(field(data, "version"))};
+}
+
+ClientRestart read_client_restart(const Json& data) { return ClientRestart{is_set(field(data, "restarting"))}; }
 
 std::vector<GameEntry> read_games(const Json& data) {
     // `locations` counts only when the key `games` is absent, whatever `games` holds.

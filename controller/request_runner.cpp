@@ -23,7 +23,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kProgress
     {"client-restart", "업데이트 설치를 위해 재시작을 준비 중입니다..."},
 }};
 
-// Operations whose actions replace or clear the progress notice themselves after a success.
+// Operations whose actions decide the notice themselves after a success: they replace or clear it,
+// or, for a restart that goes ahead, leave the progress notice up while the window closes.
 bool keeps_notice_after_success(std::string_view op) {
     return op == "patch" || op == "downgrade" || op == "client-update" || op == "client-restart";
 }

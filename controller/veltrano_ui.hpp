@@ -48,15 +48,17 @@ public:
     bool linked() const { return veltrano::linked(state); }
 
     void inform(std::string message, bool error = false);
-    // Draws the window from the state now. Actions do not call it: a change schedules one render
-    // for the current turn of the event loop, however many changes the turn makes.
+    // Draws the window from the state now. Actions call `changed()` instead, which schedules one
+    // render for the current turn of the event loop, however many changes the turn makes; only the
+    // client restart draws at once, since the window closes before the next turn.
     void render();
     void on_resize(const ui::ResizeEvent& e);
     void switch_to(int tab);
     // Escape: an armed confirmation goes back to its first press; nothing starts.
     void cancel_confirmations();
-    // The one road to the backend: the response data, or nothing when the request failed or was
-    // dropped because another one was running.
+    // A request through the one gate (`run_request`), for actions that need only its data: the
+    // response data, or nothing when the request failed or was dropped because another one was
+    // running or the window is closing.
     QCoro::Task<std::optional<Json>> _execute(std::string op, std::optional<Json> args = std::nullopt);
     QCoro::Task<> shutdown();
 

@@ -137,6 +137,26 @@ TEST_F(ClientUpdate, TwoPressesStageTheVersion) {
     EXPECT_EQ(ui.state.notice, "");
 }
 
+TEST_F(ClientUpdate, TheStagedVersionIsTheAnswersWhenSetElseTheChecked) {
+    const struct {
+        const char* data;
+        const char* staged;
+    } cases[] = {
+        {R"({"staged": true, "version": "0.1.9-r2"})", "0.1.9-r2"},
+        {R"({"staged": 1, "version": 2})", "2"},
+        {R"({"staged": true, "version": ""})", "0.1.9"},
+        {R"({"staged": true, "version": null})", "0.1.9"},
+    };
+    for (const auto& c : cases) {
+        auto& ui = checked();
+        bridge().answer("client-update", Json::parse(c.data));
+        run(ui.apply_client_update());
+        run(ui.apply_client_update());
+        EXPECT_EQ(ui.state.client_staged, c.staged) << c.data;
+        EXPECT_TRUE(ui.state.last_client_ok) << c.data;
+    }
+}
+
 TEST_F(ClientUpdate, UpdateAnswersThatStageNothing) {
     const struct {
         FakeBridge::Reply reply;
@@ -188,6 +208,43 @@ TEST_F(ClientUpdate, RestartThatDoesNotHappenKeepsTheStagedVersion) {
         EXPECT_EQ(ui.state.notice, c.notice);
         EXPECT_EQ(ui.state.client_staged, "0.1.9");
         EXPECT_FALSE(page().closed);
+    }
+}
+
+// Any set flag counts, as everywhere else: a number or a text, even "false", stages or restarts.
+TEST(Records, ClientUpdateAndRestartAnswersReadTheirFlags) {
+    const struct {
+        const char* data;
+        bool staged;
+        Shown version;
+    } updates[] = {
+        {"{}", false, std::nullopt},
+        {R"({"staged": true})", true, std::nullopt},
+        {R"({"staged": false, "version": "0.1.9"})", false, "0.1.9"},
+        {R"({"staged": 1, "version": 2})", true, "2"},
+        {R"({"staged": "false", "version": ""})", true, std::nullopt},
+        {R"({"staged": 0, "version": 0})", false, std::nullopt},
+        {R"([{"staged": true}])", false, std::nullopt},
+    };
+    for (const auto& c : updates) {
+        EXPECT_EQ(read_staged_client_update(Json::parse(c.data)), (StagedClientUpdate{c.staged, c.version})) << c.data;
+    }
+
+    const struct {
+        const char* data;
+        bool restarting;
+    } restarts[] = {
+        {"{}", false},
+        {R"({"restarting": true})", true},
+        {R"({"restarting": false})", false},
+        {R"({"restarting": 1})", true},
+        {R"({"restarting": "false"})", true},
+        {R"({"restarting": ""})", false},
+        {R"({"restarting": null, "staged": true})", false},
+        {R"("restarting")", false},
+    };
+    for (const auto& c : restarts) {
+        EXPECT_EQ(read_client_restart(Json::parse(c.data)), ClientRestart{c.restarting}) << c.data;
     }
 }
 
