@@ -32,6 +32,7 @@ int BoxLayoutHost::layout_index(int index) const {
 
 void BoxLayoutHost::insert_child(int index, QWidget* child) {
     layout_->insertWidget(std::clamp(layout_index(index), 0, layout_->count() - 1), child);
+    keep_reading_order(layout_, child);
 }
 
 void BoxLayoutHost::set_gap(QWidget* child, int height) {
@@ -121,7 +122,10 @@ void WrappingBox::show_node(const Node* before, const Node& now) {
     fit_fixed_size(this, before, now);
 }
 
-void WrappingBox::insert_child(int index, QWidget* child) { layout_->insert_widget(index, child); }
+void WrappingBox::insert_child(int index, QWidget* child) {
+    layout_->insert_widget(index, child);
+    keep_reading_order(layout_, child);
+}
 
 void WrappingBox::remove_child(QWidget* child) { layout_->removeWidget(child); }
 

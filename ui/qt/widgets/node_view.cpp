@@ -2,6 +2,8 @@
 
 #include "ui/qt/widgets/colors.hpp"
 
+#include <QLayout>
+
 namespace veltrano::ui::qt {
 
 void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height) {
@@ -23,6 +25,16 @@ void fit_fixed_size(QWidget* widget, const Node* before, const Node& now) {
     if (before ? (before->width != now.width || before->height != now.height) : (now.width || now.height)) {
         fix_size(widget, now.width, now.height);
     }
+}
+
+void keep_reading_order(QLayout* layout, QWidget* child) {
+    for (int i = layout->indexOf(child) + 1; i > 0 && i < layout->count(); ++i) {
+        if (QWidget* next = layout->itemAt(i)->widget()) {
+            child->stackUnder(next);
+            return;
+        }
+    }
+    child->raise();
 }
 
 void sync_enabled(QWidget* widget, const Node& now) {

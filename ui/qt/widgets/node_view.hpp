@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QLayout;
+
 #include <vector>
 
 namespace veltrano::ui::qt {
@@ -57,6 +59,9 @@ public:
 void fix_size(QWidget* widget, std::optional<double> width, std::optional<double> height);
 // The node's fixed size, set when it differs from the one shown before (`before` may be nullptr).
 void fit_fixed_size(QWidget* widget, const Node* before, const Node& now);
+// Assistive technology reads a widget's children in the order they were made: a child put into a
+// layout between others takes its place in that order too, so what is read follows the screen.
+void keep_reading_order(QLayout* layout, QWidget* child);
 // Enables or disables the widget as the node asks; the widget's own state is the only record.
 void sync_enabled(QWidget* widget, const Node& now);
 
