@@ -88,17 +88,6 @@ struct SlotStyle {
 
 enum class SlotKind { text_field, password_field, checkbox };
 
-struct Node;
-
-// The children of a node. They are compared one by one where the tree is reconciled, so as part of
-// a node's own look they always count as the same.
-struct Children : std::vector<Node> {
-    using std::vector<Node>::vector;
-    Children() = default;
-    Children(std::vector<Node> nodes) : std::vector<Node>(std::move(nodes)) {}
-    bool operator==(const Children&) const { return true; }
-};
-
 // A handler of a control. What a handler does is not part of what the control looks like: a render
 // that only swaps handlers changes nothing on screen, so handlers always count as the same. It is
 // not callable itself, so that it turns into a plain std::function (never one wrapping it) where
@@ -124,11 +113,11 @@ private:
     std::function<Signature> function_;
 };
 
-struct Node {
+// What a node shows by itself: every field but its children, which are reconciled one by one.
+struct Look {
     Kind kind = Kind::column;
 
     // Layout shared by several kinds.
-    Children children;                        // container: at most one
     double spacing = 0;                       // row, column, responsive_row
     double run_spacing = 0;                   // row (when wrapping), responsive_row
     bool wrap = false;                        // row
@@ -190,12 +179,16 @@ struct Node {
     Handler<void(std::string)> on_select;         // dropdown: the chosen key
     Handler<void(int)> on_navigate;               // navigation bar: the chosen index
 
-    // Whether two nodes look the same, ignoring children and handlers. Every other field takes
-    // part by itself: a field added above is compared without being listed anywhere.
-    bool same_look(const Node& other) const { return *this == other; }
+    // Every field takes part by itself: a field added above is compared without being listed
+    // anywhere. Handlers count as the same (see Handler).
+    bool operator==(const Look&) const = default;
+};
 
-private:
-    bool operator==(const Node&) const = default;
+struct Node : Look {
+    std::vector<Node> children;  // container: at most one
+
+    // Whether two nodes look the same, ignoring children and handlers.
+    bool same_look(const Node& other) const { return static_cast<const Look&>(*this) == other; }
 };
 
 // Builders that keep views short.
