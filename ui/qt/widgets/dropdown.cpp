@@ -3,6 +3,7 @@
 #include "ui/qt/widgets/assets.hpp"
 #include "ui/qt/widgets/colors.hpp"
 #include "ui/qt/widgets/paint.hpp"
+#include "ui/qt/widgets/pressable.hpp"
 #include "ui/qt/widgets/text_label.hpp"
 
 #include <QListView>

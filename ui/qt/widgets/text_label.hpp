@@ -13,6 +13,7 @@ namespace veltrano::ui::qt {
 
 // Applies a text node's size and weight (400 or 700 only) to a font.
 void set_text_font(QWidget* widget, double size, bool bold);
+
 // A text that is shown, never interpreted. It wraps at word boundaries, and anywhere inside a word
 // too long for its line, so a long word from outside never widens the window; or, in places that
 // hold one line, it is cut with an ellipsis, at its end or in its middle. It lays itself out (a
