@@ -10,7 +10,8 @@
 #include "ui/qt/widgets/pressable.hpp"
 #include "ui/qt/widgets/switch_toggle.hpp"
 #include "ui/qt/widgets/text_label.hpp"
-#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/checkbox_view.hpp"
+#include "ui/qt/widgets/text_field_view.hpp"
 #include "ui/qt/widgets/navigation_bar.hpp"
 #include "ui/qt/widgets/pictures.hpp"
 

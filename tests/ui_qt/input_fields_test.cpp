@@ -4,7 +4,8 @@
 #include "page_fixture.hpp"
 
 #include "ui/controls.hpp"
-#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/checkbox_view.hpp"
+#include "ui/qt/widgets/text_field_view.hpp"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

@@ -9,7 +9,8 @@
 #include "ui/qt/widgets/pictures.hpp"
 #include "ui/qt/place/place_keeper.hpp"
 #include "ui/qt/widgets/keyboard_focus.hpp"
-#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/checkbox_view.hpp"
+#include "ui/qt/widgets/text_field_view.hpp"
 #include "ui/qt/host/reconciler.hpp"
 
 #include <QLineEdit>

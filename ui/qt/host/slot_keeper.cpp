@@ -1,6 +1,7 @@
 #include "ui/qt/host/slot_keeper.hpp"
 
-#include "ui/qt/widgets/input_fields.hpp"
+#include "ui/qt/widgets/checkbox_view.hpp"
+#include "ui/qt/widgets/text_field_view.hpp"
 
 #include <QWidget>
 

@@ -1,12 +1,11 @@
 #pragma once
-// The widgets of the controller's persistent input controls. The page makes one per model and moves
-// it to wherever a slot places it, so typed text, focus and the cursor survive every render.
+// The widget of the controller's persistent text fields. The page makes one per model and moves it
+// to wherever a slot places it, so typed text, focus and the cursor survive every render.
 
-#include "ui/qt/widgets/pressable.hpp"
-#include "ui/qt/widgets/node_view.hpp"
 #include "ui/controls.hpp"
+#include "ui/qt/widgets/node_view.hpp"
+#include "ui/qt/widgets/pressable.hpp"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 #include <string>
@@ -65,31 +64,6 @@ private:
     bool applying_ = false;
     // A deletion of the shown password selects for a moment; that selection is left alone.
     bool selecting_ = false;
-};
-
-class CheckboxView final : public QCheckBox, public NodeView {
-    Q_OBJECT
-public:
-    CheckboxView(QWidget* parent, Checkbox* model);
-    QWidget* widget() override { return this; }
-    void show_node(const Node* before, const Node& now) override;
-    void bind(const Node& now) override;
-
-    QSize sizeHint() const override;
-    // The label wraps in a narrow window rather than pushing the page wider.
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-private:
-    QRect label_rect(int width) const;
-    Checkbox* model_;
-    QColor line_, mark_;
 };
 
 }  // namespace veltrano::ui::qt
