@@ -1,5 +1,6 @@
 #include "ui/qt/widgets/checkbox_view.hpp"
 
+#include "ui/qt/widgets/assets.hpp"
 #include "ui/qt/widgets/colors.hpp"
 #include "ui/qt/widgets/paint.hpp"
 #include "ui/qt/widgets/text_label.hpp"
