@@ -310,6 +310,7 @@ public:
         if (!page_) return;
         observe();
         tracked_.clear();
+        following_ = false;
     }
 
     void fail(const QString& why) {
@@ -382,7 +383,11 @@ private:
                 result_.largest_render = std::max(result_.largest_render, largest);
             }
         }
-        if (tracked_ && (!tracked_->isVisible() || !goes_by(tracked_, tracked_names_))) tracked_.clear();
+        // The pressed control is followed while it goes by its names, also when the window shows it
+        // with a widget of its own making (the running action's button beside the spinner).
+        if (tracked_ && tracked_->isVisible() && !goes_by(tracked_, tracked_names_)) following_ = false;
+        if (following_ && (!tracked_ || !tracked_->isVisible())) tracked_ = going_by(tracked_names_);
+        if (!following_) tracked_.clear();
         if (tracked_) {
             Press& press = result_.presses.back();
             press.end = placed(tracked_);
@@ -436,6 +441,14 @@ private:
         QApplication::sendEvent(target, &event);
     }
 
+    // The shown control that goes by one of `names`, or nullptr.
+    QWidget* going_by(const QStringList& names) const {
+        for (QWidget* widget : window()->findChildren<QWidget*>()) {
+            if (widget->isVisible() && interactive(widget) && goes_by(widget, names)) return widget;
+        }
+        return nullptr;
+    }
+
     // Whether `widget` still shows the control pressed: the window may hand a widget to another one.
     static bool goes_by(QWidget* widget, const QStringList& names) {
         const QString now = name_of(widget);
@@ -463,6 +476,7 @@ private:
         press.control = control != nullptr;
         result_.presses.push_back(press);
         tracked_ = control;
+        following_ = control != nullptr;
         tracked_names_ = names;
         tracked_names_.append(press.name);
 
@@ -479,6 +493,7 @@ private:
     bool measuring_ = false;
     std::vector<Placed> last_;
     QPointer<QWidget> tracked_;
+    bool following_ = false;
     QStringList tracked_names_;
     QPoint last_global_;
     QElapsedTimer clock_ = [] {
