@@ -15,6 +15,7 @@
 #include "ui/qt/widgets/navigation_bar.hpp"
 #include "ui/qt/widgets/pictures.hpp"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -142,6 +143,56 @@ TEST_F(ControlsTest, FilledButtonRunsItsHandlerUnlessDisabled) {
     render(row({button}));
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(clicks, 3);
+}
+
+// A control its node disables is unavailable: it presses nothing by any road and says so to
+// assistive technology, yet keeps the focus the user left on it. A click does not focus it.
+TEST_F(ControlsTest, AnUnavailableControlPressesNothingAndKeepsTheFocusItHas) {
+    std::map<std::string, int> presses;
+    const auto tree = [&](bool disabled) {
+        Node button;
+        button.kind = Kind::button;
+        button.value = "새로고침";
+        button.on_click = [&] { ++presses["button"]; };
+        Node toggle;
+        toggle.kind = Kind::switch_toggle;
+        toggle.label = "자동 실행";
+        toggle.on_toggle = [&](bool) { ++presses["switch"]; };
+        Node box = container(text("설정", 14, "#95ADC7", false));
+        box.on_click = [&] { ++presses["box"]; };
+        for (Node* node : {&button, &toggle, &box}) node->disabled = disabled;
+        return column({button, toggle, box});
+    };
+    page.window()->show();
+    render(tree(false));
+    const std::pair<const char*, Pressable*> controls[] = {
+        {"button", shown<FilledButton>().at(0)},
+        {"switch", shown<SwitchToggle>().at(0)},
+        {"box", shown<BoxWidget>().at(0)},
+    };
+    for (const auto& [name, control] : controls) {
+        control->setFocus();
+        render(tree(true));
+        EXPECT_TRUE(control->hasFocus()) << name;
+        EXPECT_FALSE(takes_presses(control)) << name;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        EXPECT_TRUE(face->state().disabled) << name;
+        EXPECT_TRUE(face->state().focusable) << name;
+
+        QTest::mouseClick(control, Qt::LeftButton);
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(control, key);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(presses[name], 0) << name;
+
+        page.window()->setFocus();
+        QTest::mouseClick(control, Qt::LeftButton);
+        EXPECT_FALSE(control->hasFocus()) << name << ": a click does not focus it";
+
+        render(tree(false));
+        QTest::mouseClick(control, Qt::LeftButton);
+        EXPECT_EQ(presses[name], 1) << name << ": available again";
+        EXPECT_TRUE(takes_presses(control)) << name;
+    }
 }
 
 TEST_F(ControlsTest, EnterInThePasswordFieldSubmits) {
