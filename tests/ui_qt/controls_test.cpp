@@ -21,11 +21,29 @@
 #include <QLineEdit>
 
 #include <map>
+#include <vector>
 
 namespace veltrano::ui::qt::testing {
 namespace {
 
 using ControlsTest = PageTest;
+
+// A button, a switch and a clickable box, each counting its presses under its kind's name.
+std::vector<Node> pressables(std::map<std::string, int>& presses, bool disabled = false) {
+    Node button;
+    button.kind = Kind::button;
+    button.value = "새로고침";
+    button.on_click = [&presses] { ++presses["button"]; };
+    Node toggle;
+    toggle.kind = Kind::switch_toggle;
+    toggle.label = "자동 실행";
+    toggle.on_toggle = [&presses](bool) { ++presses["switch"]; };
+    Node box = container(text("설정", 14, "#95ADC7", false));
+    box.on_click = [&presses] { ++presses["box"]; };
+    std::vector<Node> nodes{button, toggle, box};
+    for (Node& node : nodes) node.disabled = disabled;
+    return nodes;
+}
 
 TEST_F(ControlsTest, ClickableContainerTakesClicksAndKeys) {
     int clicks = 0;
@@ -48,21 +66,13 @@ TEST_F(ControlsTest, ClickableContainerTakesClicksAndKeys) {
 // a held key's repeats never.
 TEST_F(ControlsTest, PressableControlsTakeKeysAsAButtonDoes) {
     std::map<std::string, int> presses;
-    Node button;
-    button.kind = Kind::button;
-    button.value = "새로고침";
-    button.on_click = [&] { ++presses["button"]; };
-    Node toggle;
-    toggle.kind = Kind::switch_toggle;
-    toggle.label = "자동 실행";
-    toggle.on_toggle = [&](bool) { ++presses["switch"]; };
-    Node box = container(text("설정", 14, "#95ADC7", false));
-    box.on_click = [&] { ++presses["box"]; };
+    std::vector<Node> nodes = pressables(presses);
     Node bar;
     bar.kind = Kind::navigation_bar;
     bar.destinations = {{"DASHBOARD_OUTLINED", "대시보드"}, {"SETTINGS_OUTLINED", "설정"}};
     bar.on_navigate = [&](int) { ++presses["item"]; };
-    render(column({button, toggle, box, bar}));
+    nodes.push_back(bar);
+    render(column(nodes));
 
     const std::pair<const char*, QWidget*> controls[] = {
         {"button", shown<FilledButton>().at(0)},
@@ -149,20 +159,7 @@ TEST_F(ControlsTest, FilledButtonRunsItsHandlerUnlessDisabled) {
 // assistive technology, yet keeps the focus the user left on it. A click does not focus it.
 TEST_F(ControlsTest, AnUnavailableControlPressesNothingAndKeepsTheFocusItHas) {
     std::map<std::string, int> presses;
-    const auto tree = [&](bool disabled) {
-        Node button;
-        button.kind = Kind::button;
-        button.value = "새로고침";
-        button.on_click = [&] { ++presses["button"]; };
-        Node toggle;
-        toggle.kind = Kind::switch_toggle;
-        toggle.label = "자동 실행";
-        toggle.on_toggle = [&](bool) { ++presses["switch"]; };
-        Node box = container(text("설정", 14, "#95ADC7", false));
-        box.on_click = [&] { ++presses["box"]; };
-        for (Node* node : {&button, &toggle, &box}) node->disabled = disabled;
-        return column({button, toggle, box});
-    };
+    const auto tree = [&](bool disabled) { return column(pressables(presses, disabled)); };
     page.window()->show();
     render(tree(false));
     const std::pair<const char*, Pressable*> controls[] = {

@@ -35,6 +35,14 @@ int FocusKeeper::index_of(const QWidget* widget) const {
 
 bool FocusKeeper::is_control(const QWidget* widget) const { return index_of(widget) >= 0 && !as_column(widget); }
 
+std::vector<QWidget*> FocusKeeper::controls_in(const QWidget* column) const {
+    std::vector<QWidget*> controls;
+    for (const QPointer<QWidget>& widget : chain_) {
+        if (widget && !as_column(widget) && region_of(widget) == column) controls.push_back(widget);
+    }
+    return controls;
+}
+
 QWidget* FocusKeeper::control_holding(QWidget* widget) const {
     for (QWidget* up = widget; up && up != window_; up = up->parentWidget()) {
         if (as_column(up)) return nullptr;

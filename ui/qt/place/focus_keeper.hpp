@@ -34,6 +34,8 @@ public:
 
     // The widgets that may hold the focus, in tree order (a scrolled column counts as a place).
     const std::vector<QPointer<QWidget>>& chain() const { return chain_; }
+    // The controls of the keyboard's order that stand in `column`, in that order.
+    std::vector<QWidget*> controls_in(const QWidget* column) const;
     // Whether `widget` is a control of the keyboard's order (not a place).
     bool is_control(const QWidget* widget) const;
     // The control among `chain()` that holds `widget`, or nullptr when it lies on the page around them.

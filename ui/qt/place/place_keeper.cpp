@@ -2,7 +2,6 @@
 
 #include "ui/qt/widgets/scroll_column.hpp"
 
-#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -38,11 +37,7 @@ void PlaceKeeper::open_turn(const Mount& root) {
     collect_columns(root, found);
     for (ScrollColumn* column : found) {
         columns_.push_back(Column{column, column->verticalScrollBar()->value()});
-        std::vector<QWidget*> controls;
-        for (const QPointer<QWidget>& widget : focus_.chain()) {
-            if (focus_.is_control(widget) && focus_.region_of(widget) == column) controls.push_back(widget);
-        }
-        anchors_.note(column, controls);
+        anchors_.note(column, focus_.controls_in(column));
     }
     QMetaObject::invokeMethod(window_, [this] { close_turn(); }, Qt::QueuedConnection);
 }
@@ -53,7 +48,7 @@ void PlaceKeeper::close_turn() {
     // behind every other posted event).
     if (scroll_due_ && root_) {
         rendering_ = true;
-        for (int pass = 0; pass < 16; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        run_pending_layouts();
         restore_scroll(*root_);
         rendering_ = false;
     }

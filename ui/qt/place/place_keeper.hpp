@@ -39,8 +39,6 @@ public:
 
     // Tab (forward) or Shift+Tab; nothing while the widgets change.
     void step_focus(bool forward);
-    // While the widgets change, nothing but this keeps the focus.
-    bool rendering() const { return rendering_; }
     // The focus went somewhere by the user's hand: the control the user is on.
     void focus_changed(QWidget* now);
 

@@ -2,7 +2,6 @@
 
 #include "ui/qt/widgets/scroll_column.hpp"
 
-#include <QCoreApplication>
 #include <QLayout>
 #include <QScrollBar>
 
@@ -11,10 +10,6 @@
 namespace veltrano::ui::qt {
 
 namespace {
-
-void run_layouts() {
-    for (int pass = 0; pass < 16; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
 
 // The content's height for its width, with no room held below it.
 int bare_height(const ScrollColumn* column) {
@@ -103,10 +98,10 @@ void ScrollAnchors::hold_in_place(ScrollColumn* column, QWidget* anchor, int top
         const int bare = top_in(column, anchor) - (held_above_it ? column->held_above() : 0) - top;
         const int value = std::max(bare, 0);
         column->hold(part, std::max(-bare, 0), column->held_below());
-        run_layouts();
+        run_pending_layouts();
         const int short_by = value + column->viewport()->height() - bare_height(column);
         column->hold(part, std::max(-bare, 0), std::max(short_by, 0));
-        run_layouts();
+        run_pending_layouts();
         bar->setValue(top_in(column, anchor) - top);
         if (top_in(column, anchor) - bar->value() == top) return;
     }

@@ -100,7 +100,7 @@ void ScrollColumn::let_go_now() {
     const int was = bar->value();
     const bool out_of_sight = below_room && below_room->y() <= was;
     hold(nullptr, 0, 0);
-    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    run_pending_layouts();
     bar->setValue(out_of_sight ? was - above : was);
 }
 
@@ -111,6 +111,10 @@ void ScrollColumn::resizeEvent(QResizeEvent* event) {
     if (window()->size() == window_size_) return;
     window_size_ = window()->size();
     let_go();
+}
+
+void run_pending_layouts() {
+    for (int pass = 0; pass < 16; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 int top_in(const ScrollColumn* column, const QWidget* widget) { return widget->mapTo(column->content(), QPoint(0, 0)).y(); }

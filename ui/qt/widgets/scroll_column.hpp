@@ -51,6 +51,10 @@ private:
     QSize window_size_;
 };
 
+// Runs the layouts waiting to run (a layout's change can ask for another's), so that where things
+// stand is known before anything paints.
+void run_pending_layouts();
+
 // Room left around what is scrolled into view.
 inline constexpr int kRevealMargin = 16;
 
